@@ -1,0 +1,5 @@
+// The umbrella header of the platform layer: everything the system calls of
+// the phone's operating system. Each part lives in its own header below.
+#pragma once
+
+#include "platform/types.h"

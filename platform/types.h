@@ -1,0 +1,135 @@
+// Basic types of the platform layer: the integer widths, characters, handles
+// and small records that every call of the phone's operating system uses.
+//
+// DWORD and LONG are 32-bit; WPARAM, LPARAM and LONG_PTR are pointer-sized,
+// since window extra words and dialog user data hold object pointers. Text is
+// UTF-16 throughout: WCHAR is char16_t (wchar_t is 32-bit on Linux and is
+// never used for system text).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+typedef uint8_t BYTE;
+typedef uint16_t WORD;
+typedef uint32_t DWORD;
+typedef int32_t LONG;
+typedef uint32_t ULONG;
+typedef int32_t INT;
+typedef uint32_t UINT;
+typedef int BOOL;
+typedef int16_t SHORT;
+typedef uint16_t USHORT;
+typedef int64_t LONGLONG;
+typedef uint64_t ULONGLONG;
+typedef char CHAR;
+typedef char16_t WCHAR;
+typedef BYTE* LPBYTE;
+typedef DWORD* LPDWORD;
+typedef void* LPVOID;
+typedef const void* LPCVOID;
+typedef CHAR* LPSTR;
+typedef const CHAR* LPCSTR;
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
+
+typedef intptr_t LONG_PTR;
+typedef uintptr_t ULONG_PTR;
+typedef uintptr_t UINT_PTR;
+typedef uintptr_t DWORD_PTR;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+
+typedef DWORD COLORREF;
+typedef LONG HRESULT;
+
+#define WINAPI
+#define CALLBACK
+#define APIENTRY
+
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+#ifndef MAX_PATH
+#define MAX_PATH 260
+#endif
+
+// Handles are small integers carried in distinct pointer types, so a handle of
+// one kind cannot be passed where another is expected. They are never reused
+// during a run; a call with a dead handle fails harmlessly.
+#define TARVEX_DECLARE_HANDLE(name) \
+    struct name##__ { int unused; }; \
+    typedef struct name##__* name
+
+typedef void* HANDLE;
+TARVEX_DECLARE_HANDLE(HWND);
+TARVEX_DECLARE_HANDLE(HINSTANCE);
+TARVEX_DECLARE_HANDLE(HKEY);
+TARVEX_DECLARE_HANDLE(HDC);
+TARVEX_DECLARE_HANDLE(HMENU);
+TARVEX_DECLARE_HANDLE(HBITMAP);
+TARVEX_DECLARE_HANDLE(HBRUSH);
+TARVEX_DECLARE_HANDLE(HPEN);
+TARVEX_DECLARE_HANDLE(HFONT);
+TARVEX_DECLARE_HANDLE(HPALETTE);
+TARVEX_DECLARE_HANDLE(HRGN);
+TARVEX_DECLARE_HANDLE(HRSRC);
+TARVEX_DECLARE_HANDLE(HGLOBAL);
+TARVEX_DECLARE_HANDLE(HICON);
+TARVEX_DECLARE_HANDLE(HCURSOR);
+TARVEX_DECLARE_HANDLE(HWAVEOUT);
+typedef HINSTANCE HMODULE;
+typedef void* HGDIOBJ;
+
+#define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
+
+typedef struct tagPOINT {
+    LONG x;
+    LONG y;
+} POINT, *LPPOINT;
+
+typedef struct tagSIZE {
+    LONG cx;
+    LONG cy;
+} SIZE, *LPSIZE;
+
+typedef struct tagRECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+} RECT, *LPRECT;
+typedef const RECT* LPCRECT;
+
+typedef struct _SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+} SYSTEMTIME, *LPSYSTEMTIME;
+
+typedef struct _FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+} FILETIME, *LPFILETIME;
+
+#define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a) & 0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b) & 0xff))) << 8))
+#define MAKELONG(a, b) ((LONG)(((WORD)((DWORD_PTR)(a) & 0xffff)) | ((DWORD)((WORD)((DWORD_PTR)(b) & 0xffff))) << 16))
+#define LOWORD(l) ((WORD)((DWORD_PTR)(l) & 0xffff))
+#define HIWORD(l) ((WORD)(((DWORD_PTR)(l) >> 16) & 0xffff))
+#define LOBYTE(w) ((BYTE)((DWORD_PTR)(w) & 0xff))
+#define HIBYTE(w) ((BYTE)(((DWORD_PTR)(w) >> 8) & 0xff))
+#define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
+#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(c) (LOBYTE(c))
+#define GetGValue(c) (LOBYTE(((WORD)(c)) >> 8))
+#define GetBValue(c) (LOBYTE((c) >> 16))
