@@ -3,3 +3,6 @@
 #pragma once
 
 #include "platform/types.h"
+#include "platform/wstr.h"
+#include "platform/codepage.h"
+#include "platform/rand.h"
