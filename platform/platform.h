@@ -6,3 +6,4 @@
 #include "platform/wstr.h"
 #include "platform/codepage.h"
 #include "platform/rand.h"
+#include "platform/clock.h"
