@@ -7,3 +7,4 @@
 #include "platform/codepage.h"
 #include "platform/rand.h"
 #include "platform/clock.h"
+#include "platform/files.h"
