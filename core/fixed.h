@@ -53,11 +53,11 @@ inline int32_t ApplySign(int32_t v, int32_t negative)
     return (v ^ -negative) + negative;
 }
 
-// a * b / c for the projections: c is never 0 here, and the quotient is taken
-// in 64 bits so INT_MIN / -1 wraps instead of trapping.
+// Quotient of the projections: the divisor is never 0 here, and a divisor of
+// -1 negates (wrapping) so that INT_MIN / -1 cannot trap.
 inline int32_t DivideQuotient(int32_t numerator, int32_t divisor)
 {
-    return static_cast<int32_t>(static_cast<int64_t>(numerator) / divisor);
+    return divisor == -1 ? static_cast<int32_t>(0u - static_cast<uint32_t>(numerator)) : numerator / divisor;
 }
 } // namespace fixed_detail
 
