@@ -8,3 +8,4 @@
 #include "platform/rand.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/registry.h"
