@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform.h"
 #include "platform/codepage.h"
 #include "platform/resources.h"
 #include "platform/wstr.h"
