@@ -6,6 +6,10 @@
 // %S a narrow one (converted with the ANSI code page).
 #pragma once
 
+// The C library's declarations come first, so that std::wcstol, std::vswprintf
+// and the rest name only the C library's functions, never these overloads.
+#include <cwchar>
+
 #include <cstdarg>
 #include <cstddef>
 
