@@ -9,3 +9,4 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "platform/msgbox.h"
