@@ -10,3 +10,5 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/msgbox.h"
+#include "platform/gdi.h"
+#include "platform/resources.h"
