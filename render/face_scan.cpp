@@ -1,0 +1,369 @@
+// Face scanning: a part's vertices turned into view space, clipped against
+// the ground plane and (for near or offset objects) a widened view pyramid,
+// projected and recorded as edges into the paint surface, ready for a
+// filler. Also the part-texture lookup and the sphere and billboard parts.
+//
+// View space: x to the right, y up the screen rows, z forward. Vertices and
+// the object's position are in drawing units; products that pass 32 bits at
+// ordinary distances are formed in 64 bits.
+#include <cstring>
+
+#include "core/fixed.h"
+#include "render/clip.h"
+#include "render/mesh.h"
+#include "render/mesh_draw.h"
+#include "render/paint.h"
+#include "render/palette.h"
+#include "render/sphere.h"
+
+namespace {
+
+INT Saturate32(int64_t v)
+{
+    return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : (INT)v);
+}
+
+// (M v) >> 15 with the row sums in 64 bits.
+VectorQ15 Rotate(const MatrixQ15& m, int64_t x, int64_t y, int64_t z)
+{
+    const int32_t* e = m.m;
+    VectorQ15 out;
+    out.x = Saturate32((e[0] * x + e[1] * y + e[2] * z) >> 15);
+    out.y = Saturate32((e[3] * x + e[4] * y + e[5] * z) >> 15);
+    out.z = Saturate32((e[6] * x + e[7] * y + e[8] * z) >> 15);
+    return out;
+}
+
+// Screen position of a view-space point; z = 0 is taken as 1. Far outside
+// the surface the result is held to a range the edge walks clip safely.
+POINT Project(const CPaintSurface* surface, const VectorQ15& p)
+{
+    const int64_t z = p.z == 0 ? 1 : p.z;
+    const int64_t f = g_FocalLength;
+    const int64_t limit = 1 << 28;
+    int64_t sx = (int64_t)p.x * f / z, sy = (int64_t)p.y * f / z;
+    sx = sx > limit ? limit : (sx < -limit ? -limit : sx);
+    sy = sy > limit ? limit : (sy < -limit ? -limit : sy);
+    POINT out;
+    out.x = (LONG)(sx + surface->centreX);
+    out.y = (LONG)(sy + surface->centreY);
+    return out;
+}
+
+int Intensity(const VectorQ15& n)
+{
+    const int64_t dot = (int64_t)n.x * g_LightVector[0] + (int64_t)n.y * g_LightVector[1] +
+                        (int64_t)n.z * g_LightVector[2];
+    return Saturate32(-dot >> 6);
+}
+
+// Points (translated, view space) to screen edges: a polyline is drawn as
+// open lines, every other part closed; with normals the edges carry the
+// vertex intensities.
+void RecordEdges(CPaintSurface* surface, const CMeshPart* part, const VectorQ15* points,
+                 const VectorQ15* normals, int count)
+{
+    if (count < 1)
+        return;
+    POINT first = Project(surface, points[0]);
+    surface->MoveTo(first.x, first.y);
+    int firstIntensity = normals ? Intensity(normals[0]) : 0;
+    int previous = firstIntensity;
+    POINT last = first;
+    const bool polyline = part->m_nType == MESH_PART_POLYLINE;
+    for (int k = 1; k < count; ++k) {
+        last = Project(surface, points[k]);
+        if (polyline) {
+            surface->LineTo(last.x, last.y, part->m_nColour);
+        } else if (!normals) {
+            surface->EdgeTo(last.x, last.y);
+        } else {
+            int intensity = Intensity(normals[k]);
+            surface->EdgeToShaded(last.x, last.y, previous, intensity);
+            previous = intensity;
+        }
+    }
+    if (polyline)
+        return;
+    surface->MoveTo(last.x, last.y);
+    if (!normals)
+        surface->EdgeTo(first.x, first.y);
+    else
+        surface->EdgeToShaded(first.x, first.y, previous, firstIntensity);
+}
+
+// Turns the part's vertices (plus the offset) and, when shaded smoothly, its
+// vertex normals into the lists. Returns whether normals were turned.
+bool TurnPart(const MatrixQ15& matrix, const CMeshPart* part, INT ox, INT oy, INT oz,
+              VectorQ15* points, VectorQ15* normals, int* count)
+{
+    int n = part->m_nVertexCount;
+    if (n > MESH_MAX_VERTICES)
+        n = MESH_MAX_VERTICES;
+    for (int i = 0; i < n; ++i) {
+        const CMeshVertex& v = part->m_Vertices[i];
+        points[i] = Rotate(matrix, (int64_t)v.x + ox, (int64_t)v.y + oy, (int64_t)v.z + oz);
+    }
+    *count = n;
+    const bool smooth = part->m_pVertexNormals && g_SmoothShading;
+    if (smooth)
+        for (int i = 0; i < n; ++i) {
+            const CMeshVertex& v = part->m_pVertexNormals[i];
+            normals[i] = Rotate(matrix, v.x, v.y, v.z);
+        }
+    return smooth;
+}
+
+void Translate(VectorQ15* points, int count, INT x, INT y, INT z)
+{
+    for (int i = 0; i < count; ++i) {
+        points[i].x = Saturate32((int64_t)points[i].x + x);
+        points[i].y = Saturate32((int64_t)points[i].y + y);
+        points[i].z = Saturate32((int64_t)points[i].z + z);
+    }
+}
+
+// One pass of the pyramid clip: keeps c <= (z k) >> 14 (upper) or
+// c >= (z k) >> 14 (lower), c the x or y of the points, adding the crossing
+// of every edge that passes the plane. The result is capped at the lists'
+// capacity.
+int ClipPass(const VectorQ15* in, const VectorQ15* inNormals, int n, VectorQ15* out,
+             VectorQ15* outNormals, int axis, int64_t k, bool upper)
+{
+    int m = 0;
+    for (int i = 0; i < n && m < kClipListCapacity; ++i) {
+        const VectorQ15& p = in[i];
+        const VectorQ15& q = in[(i + 1) % n];
+        const int64_t pc = axis == 0 ? p.x : p.y;
+        const int64_t qc = axis == 0 ? q.x : q.y;
+        const int64_t limit = ((int64_t)p.z * k) >> 14;
+        if (upper ? pc <= limit : pc >= limit) {
+            if (inNormals)
+                outNormals[m] = inNormals[i];
+            out[m++] = p;
+        }
+        const int64_t divisor = ((((int64_t)q.z - p.z) * k) >> 14) - (((qc - pc) * 16383) >> 14);
+        if (divisor == 0 || m >= kClipListCapacity)
+            continue;
+        const int64_t t = (pc * 16383 - (int64_t)p.z * k) / divisor;
+        if (t < 0 || t >= 16384)
+            continue;
+        out[m].x = Saturate32(p.x + ((((int64_t)q.x - p.x) * t) >> 14));
+        out[m].y = Saturate32(p.y + ((((int64_t)q.y - p.y) * t) >> 14));
+        out[m].z = Saturate32(p.z + ((((int64_t)q.z - p.z) * t) >> 14));
+        if (inNormals) {
+            const VectorQ15& a = inNormals[i];
+            const VectorQ15& b = inNormals[(i + 1) % n];
+            outNormals[m].x = a.x + (INT)((((int64_t)b.x - a.x) * t) >> 14);
+            outNormals[m].y = a.y + (INT)((((int64_t)b.y - a.y) * t) >> 14);
+            outNormals[m].z = a.z + (INT)((((int64_t)b.z - a.z) * t) >> 14);
+        }
+        ++m;
+    }
+    return m;
+}
+
+bool IsPowerOfTwo(INT v)
+{
+    return v > 0 && (v & (v - 1)) == 0;
+}
+
+int Log2(INT v)
+{
+    int s = 0;
+    while (v > 1) {
+        v >>= 1;
+        ++s;
+    }
+    return s;
+}
+
+}  // namespace
+
+void CMesh::ScanFace(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part, INT x,
+                     INT y, INT z, INT ox, INT oy, INT oz)
+{
+    surface->BeginPolygon();
+    VectorQ15 points[kClipListCapacity];
+    VectorQ15 normals[kClipListCapacity];
+    int count = 0;
+    const bool smooth = TurnPart(matrix, part, ox, oy, oz, points, normals, &count);
+    if (g_GroundClipPlane.enabled)
+        ClipPolygonToPlane(points, &count, &g_GroundClipPlane, smooth ? normals : nullptr);
+    Translate(points, count, x, y, z);
+    for (int i = 0; i < count; ++i)
+        if (points[i].z == 0)
+            points[i].z = 1;
+    RecordEdges(surface, part, points, smooth ? normals : nullptr, count);
+}
+
+int CMesh::ScanFaceClipped(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part,
+                           INT x, INT y, INT z, INT ox, INT oy, INT oz)
+{
+    const int64_t f = g_FocalLength;
+    if (f == 0)
+        return 0;
+    VectorQ15 a[kClipListCapacity], b[kClipListCapacity];
+    VectorQ15 an[kClipListCapacity], bn[kClipListCapacity];
+    int count = 0;
+    const bool smooth = TurnPart(matrix, part, ox, oy, oz, a, an, &count);
+    if (g_GroundClipPlane.enabled)
+        ClipPolygonToPlane(a, &count, &g_GroundClipPlane, smooth ? an : nullptr);
+    Translate(a, count, x, y, z);
+
+    // A pyramid 1.5 times as wide and high as the screen's.
+    const int64_t kx = (((int64_t)surface->width * 256) / f) * 48;
+    const int64_t kx2 = (((int64_t)-surface->width * 256) / f) * 48;
+    const int64_t ky = (((int64_t)surface->height * 256) / f) * 48;
+    const int64_t ky2 = (((int64_t)-surface->height * 256) / f) * 48;
+    struct Pass {
+        int axis;
+        int64_t k;
+        bool upper;
+    };
+    const Pass passes[4] = {{0, kx, true}, {0, kx2, false}, {1, ky, true}, {1, ky2, false}};
+    VectorQ15* in = a;
+    VectorQ15* inNormals = an;
+    VectorQ15* out = b;
+    VectorQ15* outNormals = bn;
+    for (const Pass& pass : passes) {
+        count = ClipPass(in, smooth ? inNormals : nullptr, count, out, smooth ? outNormals : nullptr,
+                         pass.axis, pass.k, pass.upper);
+        if (count < 3)
+            return 0;
+        VectorQ15* t = in;
+        in = out;
+        out = t;
+        t = inNormals;
+        inNormals = outNormals;
+        outNormals = t;
+    }
+    surface->BeginPolygon();
+    for (int i = 0; i < count; ++i)
+        if (in[i].z == 0)
+            in[i].z = 1;
+    RecordEdges(surface, part, in, smooth ? inNormals : nullptr, count);
+    return 1;
+}
+
+BYTE* CMesh::GetFaceTexture(const CMeshPart* part, INT* width, INT* height) const
+{
+    int v = g_TextureVariant;
+    if (v < 0 || v >= MESH_VARIANTS)
+        v = 0;
+    INT w = 0, h = 0;
+    BYTE* pixels = nullptr;
+    if (part->m_pPixels) {
+        const CMeshTextureVariant& variant = part->m_Variants[v];
+        if (variant.pixels) {
+            pixels = variant.pixels;
+            w = variant.width;
+            h = variant.height;
+        } else {
+            pixels = part->m_pPixels;
+            w = part->m_nWidth;
+            h = part->m_nType == MESH_PART_SPHERE ? part->m_nWidth >> 1 : part->m_nHeight;
+        }
+    } else if (!part->m_bNoTexture && part->m_nSlot != 0) {
+        for (int i = 0; i < MESH_TEXTURE_SLOTS; ++i) {
+            const CMeshTextureSlot& slot = m_Slots[i];
+            if (slot.id != part->m_nSlot)
+                continue;
+            if (slot.variants[v].pixels) {
+                pixels = slot.variants[v].pixels;
+                w = slot.variants[v].width;
+                h = slot.variants[v].height;
+            } else if (slot.pixels) {
+                pixels = slot.pixels;
+                w = slot.width;
+                h = slot.height;
+            }
+            break;
+        }
+    }
+    if (!pixels || w < 1 || h < 1) {
+        pixels = nullptr;
+        w = 0;
+        h = 0;
+    }
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return pixels;
+}
+
+void CMesh::DrawSpherePart(CPaintSurface* surface, const CMeshPart* part, const MatrixQ15& matrix,
+                           INT x, INT y, INT z, BYTE* texture)
+{
+    if (z <= 0)
+        return;
+    const CMeshVertex& p0 = part->m_Vertices[0];
+    const CMeshVertex& p1 = part->m_Vertices[1];
+    const CMeshVertex& p2 = part->m_Vertices[2];
+    VectorQ15 pole = Rotate(matrix, (int64_t)p0.x - p1.x, (int64_t)p0.y - p1.y, (int64_t)p0.z - p1.z);
+    VectorQ15 meridian =
+        Rotate(matrix, (int64_t)p2.x - p1.x, (int64_t)p2.y - p1.y, (int64_t)p2.z - p1.z);
+    VectorQ15 centre = Rotate(matrix, p1.x, p1.y, p1.z);
+    centre.x = Saturate32((int64_t)centre.x + x);
+    centre.y = Saturate32((int64_t)centre.y + y);
+    centre.z = Saturate32((int64_t)centre.z + z);
+    POINT at = Project(surface, centre);
+    const INT ox = at.x - surface->centreX, oy = at.y - surface->centreY;
+    const INT r = Saturate32((int64_t)part->m_nHeight * g_FocalLength / z);
+    if (r == 0)
+        return;
+    INT tw = 0, th = 0;
+    if (texture)
+        GetFaceTexture(part, &tw, &th);
+    int d = 3;
+    if (tw > 128)
+        d = 0;
+    else if (tw > 64)
+        d = 1;
+    else if (tw > 32)
+        d = 2;
+    // The rasteriser reads a map of (256 >> d) x (128 >> d) texels: a smaller
+    // texture is not handed to it.
+    if (texture && (int64_t)tw * th < (int64_t)(256 >> d) * (128 >> d))
+        texture = nullptr;
+    if (g_SavedRenderMode == MESH_MODE_FULL) {
+        const int32_t* kSteps = g_SphereRadiusSteps;
+        if (r <= kSteps[0]) {
+            surface->DrawDot(surface->centreX + ox, surface->centreY + oy, r, part->m_nColour);
+            return;
+        }
+        typedef void (*SphereDrawer)(CPaintSurface*, int, int, int, int, int, int, int, int, int,
+                                     int, const uint8_t*);
+        static const SphereDrawer kDrawers[6] = {DrawSphere1, DrawSphere2, DrawSphere3,
+                                                 DrawSphere4, DrawSphere5, DrawSphere6};
+        int which = 5;
+        for (int i = 1; i < 6; ++i)
+            if (r <= kSteps[i]) {
+                which = i - 1;
+                break;
+            }
+        kDrawers[which](surface, pole.x, pole.y, pole.z, meridian.x, meridian.y, meridian.z, r, ox,
+                        oy, d, texture);
+    } else if (g_SavedRenderMode == MESH_MODE_FLAT) {
+        DrawFlatSphere(surface, pole.x, pole.y, pole.z, meridian.x, meridian.y, meridian.z, r, ox,
+                       oy, part->m_nColour);
+    } else {
+        surface->DrawDot(surface->centreX + ox, surface->centreY + oy, r, part->m_nColour);
+    }
+}
+
+void CMesh::DrawTexturedFace(CPaintSurface* surface, INT x, INT y, INT side, INT angle, INT shift,
+                             const CMeshPart* part)
+{
+    INT w = 0, h = 0;
+    BYTE* texture = GetFaceTexture(part, &w, &h);
+    // The square reads 2^shift x 2^shift texels: a square power-of-two
+    // texture is read at its own size, anything else only when it holds
+    // that many texels.
+    if (texture && w == h && IsPowerOfTwo(w))
+        shift = Log2(w);
+    else if (texture && (int64_t)w * h < ((int64_t)1 << (2 * shift)))
+        texture = nullptr;
+    surface->DrawTexturedSquare(x, y, side, angle, shift, texture);
+}
