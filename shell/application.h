@@ -1,0 +1,49 @@
+// The application object: one per run, made by WinMain. It owns the
+// program's settings, which live as flat values under one registry key of the
+// current user.
+#pragma once
+
+#include "core/wstring.h"
+#include "platform/types.h"
+
+class CApplication;
+struct CIntSetting;
+struct CStringSetting;
+
+// The open key of the settings; none until CApplication::OpenSettingsKey.
+extern HKEY g_hSettingsKey;
+// The company and product path given to CApplication::OpenSettingsKey.
+extern CWString g_SettingsKeyName;
+// The application object, set by its constructor; the settings operations
+// are called on it.
+extern CApplication* g_pCurrentApp;
+
+class CApplication {
+public:
+    CApplication()
+    {
+        g_pCurrentApp = this;
+        g_hSettingsKey = nullptr;
+    }
+
+    // Opens (or creates) "\Software\" + path under HKEY_CURRENT_USER into
+    // g_hSettingsKey. A failure is not reported: every read then yields its
+    // default and every write returns 0.
+    void OpenSettingsKey(const WCHAR* path);
+
+    // Settings are named section + "\" + entry. A missing value, or one of
+    // another type, reads as the default.
+    INT ReadSettingInt(const WCHAR* section, const WCHAR* entry, INT defaultValue) const;
+    // Strings longer than 127 units do not fit the read buffer and read as
+    // the default too.
+    CWString ReadSettingString(const WCHAR* section, const WCHAR* entry, const WCHAR* defaultValue) const;
+    // Return 1 when stored, 0 on failure.
+    BOOL WriteSettingInt(const WCHAR* section, const WCHAR* entry, INT value) const;
+    BOOL WriteSettingString(const WCHAR* section, const WCHAR* entry, const WCHAR* text) const;
+
+    // The same with the settings records of settings_defaults.h.
+    INT ReadSettingInt(const CIntSetting& setting) const;
+    CWString ReadSettingString(const CStringSetting& setting) const;
+    BOOL WriteSettingInt(const CIntSetting& setting, INT value) const;
+    BOOL WriteSettingString(const CStringSetting& setting, const WCHAR* text) const;
+};
