@@ -109,8 +109,13 @@ int LoadStringW(HINSTANCE, UINT id, LPWSTR buffer, int max) {
     if (!buffer || max < 0) return 0;
     const WCHAR* text = plat::FindString(id);
     if (!text) {
-        if (max > 0) buffer[0] = 0;
-        return 0;
+        // A missing id gives an empty text; with max 0 the pointer handed out
+        // names an empty text, so the caller never reads from a stale place.
+        text = u"";
+        if (max > 0) {
+            buffer[0] = 0;
+            return 0;
+        }
     }
     const int length = static_cast<int>(wcslen(text));
     if (max == 0) {

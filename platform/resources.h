@@ -71,5 +71,6 @@ DWORD SizeofResource(HMODULE module, HRSRC resource);
 // Copies the string-table text of id into buffer (at most max - 1 units,
 // terminated) and returns the units copied. With max 0 it stores a pointer
 // to the read-only text itself in buffer (taken as a const WCHAR**) and
-// returns the text's length, as the phone does. A missing id returns 0.
+// returns the text's length, as the phone does. A missing id returns 0 (and
+// with max 0 hands out a pointer to an empty text).
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int max);

@@ -68,6 +68,11 @@ TEST_F(Resources, LoadStringCopiesCutsOrPoints) {
     EXPECT_EQ(LoadStringW(nullptr, 267, reinterpret_cast<LPWSTR>(&text), 0), 55);
     EXPECT_EQ(text, kStrings[1].text);
 
+    text = kStrings[0].text;
+    EXPECT_EQ(LoadStringW(nullptr, 999, reinterpret_cast<LPWSTR>(&text), 0), 0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text[0], 0);
+
     buf[0] = u'x';
     EXPECT_EQ(LoadStringW(nullptr, 999, buf, 64), 0);
     EXPECT_EQ(buf[0], 0);
