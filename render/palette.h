@@ -14,17 +14,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
-
-struct tagLOGPALETTE;
-
-// One palette colour, laid out as the platform's palette entry.
-struct CPaletteColour {
-    BYTE peRed;
-    BYTE peGreen;
-    BYTE peBlue;
-    BYTE peFlags;
-};
+#include "platform/gdi.h"
 
 enum {
     kPaletteSize = 256,
@@ -39,7 +29,7 @@ enum {
 };
 
 // The colours of the palette in use; the DIB colour table is copied from it.
-extern CPaletteColour g_PaletteEntries[kPaletteSize];
+extern PALETTEENTRY g_PaletteEntries[kPaletteSize];
 // Per intensity + 320 the shade-row base 10 + 19 L of a lit face.
 extern int32_t g_ShadeTable[kShadeTableSize];
 // A shade-row base plus a colour code (masked to 0..255) to a palette index
@@ -51,6 +41,9 @@ extern int32_t g_PaletteContrast;  // 32
 extern double g_LightLevel;        // 1.0
 // The light level of the palette in use.
 extern double g_PaletteLightLevel;
+// The GDI palette made from g_PaletteEntries (the previous one is deleted
+// first).
+extern HPALETTE g_hPalette;
 // The light direction in view space (length about 127).
 extern int32_t g_LightVector[3];
 
@@ -59,10 +52,10 @@ extern int32_t g_LightVector[3];
 void CreateSurfacePalette(float brightness, int contrast, double lightLevel);
 // Fills g_PaletteEntries, g_ShadeTable and g_ShadeClamp and returns a new
 // logical palette of 256 entries (the caller frees it).
-tagLOGPALETTE* BuildPalette(int contrast, double brightness, double lightLevel);
+LOGPALETTE* BuildPalette(int contrast, double brightness, double lightLevel);
 // Moves every entry toward its grey by factor (1.0 keeps it, 0.0 is grey),
 // in the palette and in g_PaletteEntries.
-void AdjustPaletteSaturation(tagLOGPALETTE* palette, double factor);
+void AdjustPaletteSaturation(LOGPALETTE* palette, double factor);
 // Fills g_ShadeTable with levels limited to minimumLevel..10.
 void BuildDepthShadeTable(int scale, int minimumLevel);
 void SetPaletteBrightness(float brightness);
@@ -88,5 +81,5 @@ inline int ShadeIndex(int shadeBase, int code)
 }
 
 // The palette index that a part of colour code `code` is filled with, lit by
-// `intensity` (unless unlit). Code 247 (never drawn) gives -1.
+// `intensity` (unless unlit). Code 247 is never drawn: callers skip it.
 int ColourCodeToIndex(int code, int intensity, int unlit);

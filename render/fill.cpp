@@ -1,0 +1,112 @@
+// Flat and Gouraud fills of the polygon recorded in the edge tables.
+//
+// Both write only into the uncovered gaps of each row (with spans on) and
+// then record the row's span as covered, so polygons drawn nearest first hide
+// those drawn later. Their widths differ and show in the picture: FillFlat
+// writes each gap one pixel past its end (never beyond column width - 2),
+// FillGouraud writes each gap exactly.
+#include <cstring>
+
+#include "render/paint.h"
+#include "render/paint_edge_stepper.h"
+#include "render/palette.h"
+
+void CPaintSurface::FillFlat(int index)
+{
+    const uint8_t value = static_cast<uint8_t>(index);
+    const int first = polygonTop > 0 ? polygonTop : 0;
+    const int last = polygonBottom < height - 1 ? polygonBottom : height - 1;
+    for (int r = first; r <= last; ++r) {
+        const CEdgePair& e = edgeTable[r];
+        if (e.right == kEdgeEmpty)
+            continue;
+        const int left = e.left > 0 ? e.left : 0;
+        const int right = e.right < width - 1 ? e.right : width - 1;
+        if (!(left < right))
+            continue;
+        uint8_t* row = Row(r);
+        auto fill = [&](int a, int b) {
+            if (!(a < b + 2))
+                return;
+            if (b > width - 3)
+                b = width - 3;
+            if (b + 1 >= a)
+                std::memset(row + a, value, b + 2 - a);
+        };
+        if (!spansOn) {
+            fill(left, right);
+            continue;
+        }
+        const int count = spans.Count(r);
+        const int16_t* bounds = spans.Row(r);
+        int a, b, pos;
+        for (int found = SpanFirstGap(count, bounds, left, right, &a, &b, &pos); found;
+             found = SpanNextGap(count, bounds, left, right, &a, &b, &pos))
+            fill(a, b);
+        MarkSpan(r, left, right);
+    }
+}
+
+void CPaintSurface::FillGouraud(int colourCode)
+{
+    const int first = polygonTop > 0 ? polygonTop : 0;
+    const int last = polygonBottom < height - 1 ? polygonBottom : height - 1;
+    for (int r = first; r <= last; ++r) {
+        const CEdgePair& e = edgeTable[r];
+        if (e.right == kEdgeEmpty)
+            continue;
+        int64_t xl = e.left, xr = e.right;
+        int64_t il = intensityTable[r].left, ir = intensityTable[r].right;
+        // Clipped ends take the intensity interpolated there.
+        if (xl < 0) {
+            if (xr != xl)
+                il -= (ir - il) * xl / (xr - xl);
+            xl = 0;
+        }
+        if (xr >= width) {
+            if (xr != xl)
+                ir = il + (ir - il) * (width - 1 - xl) / (xr - xl);
+            xr = width - 1;
+        }
+        if (!(xl < xr))
+            continue;
+        uint8_t* row = Row(r);
+        const int64_t span = xr - xl;
+        auto fill = [&](int a, int b) {
+            const int64_t ia = a == xl ? il : il + (ir - il) * (a - xl) / span;
+            const int64_t ib = b == xr ? ir : il + (ir - il) * (b - xl) / span;
+            const int n = b - a;
+            if (n == 0) {
+                row[a] = static_cast<uint8_t>(
+                    ShadeIndex(ShadeForIntensity(static_cast<int>(ib)), colourCode));
+                return;
+            }
+            // From both ends toward the middle; where they meet the right
+            // end's value wins.
+            CEdgeStepper fromLeft, fromRight;
+            fromLeft.Start(ia, ib, n, 1, 0);
+            fromRight.Start(ia, ib, n, -1, 0);
+            for (int x0 = a, x1 = b; x0 <= x1; ++x0, --x1) {
+                row[x0] = static_cast<uint8_t>(
+                    ShadeIndex(ShadeForIntensity(static_cast<int>(fromLeft.value)), colourCode));
+                row[x1] = static_cast<uint8_t>(
+                    ShadeIndex(ShadeForIntensity(static_cast<int>(fromRight.value)), colourCode));
+                fromLeft.Step();
+                fromRight.Step();
+            }
+        };
+        if (!spansOn) {
+            fill(static_cast<int>(xl), static_cast<int>(xr));
+            continue;
+        }
+        const int count = spans.Count(r);
+        const int16_t* bounds = spans.Row(r);
+        int a, b, pos;
+        for (int found = SpanFirstGap(count, bounds, static_cast<int>(xl), static_cast<int>(xr),
+                                      &a, &b, &pos);
+             found; found = SpanNextGap(count, bounds, static_cast<int>(xl),
+                                        static_cast<int>(xr), &a, &b, &pos))
+            fill(a, b);
+        MarkSpan(r, static_cast<int>(xl), static_cast<int>(xr));
+    }
+}

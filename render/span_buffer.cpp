@@ -1,0 +1,214 @@
+// Coverage lists: gap search and interval insertion on one row, and the
+// attitude indicator's disc recorder and two-tone filler.
+#include "render/span_buffer.h"
+
+#include <cstring>
+
+int SpanFirstGap(int count, const int16_t* bounds, int lo, int hi, int* start, int* end,
+                 int* position)
+{
+    if (lo > hi)
+        return 0;
+    int i = 0;
+    while (i < count && bounds[i] <= lo)
+        ++i;
+    if (i < count) {
+        if ((i & 1) == 0) {
+            // lo lies in a gap.
+            *start = lo;
+            --i;
+        } else {
+            // lo lies inside the covered interval [b[i-1], b[i]).
+            *start = bounds[i];
+        }
+        if (i + 1 >= count) {
+            *end = hi;
+        } else {
+            const int next = bounds[i + 1] - 1;
+            *end = next < hi ? next : hi;
+        }
+        *position = i + 2;
+        return *end >= *start;
+    }
+    // No bound exceeds lo: the whole range, though a single column after the
+    // last interval counts as no gap.
+    *start = lo;
+    *end = hi;
+    *position = count;
+    return lo < hi;
+}
+
+int SpanNextGap(int count, const int16_t* bounds, int lo, int hi, int* start, int* end,
+                int* position)
+{
+    (void)lo;
+    const int p = *position;
+    if (p >= count)
+        return 0;
+    *start = bounds[p];
+    if (*start > hi)
+        return 0;
+    if (p + 1 >= count) {
+        *end = hi;
+    } else {
+        const int next = bounds[p + 1] - 1;
+        *end = next < hi ? next : hi;
+    }
+    *position = p + 2;
+    return *end >= *start;
+}
+
+namespace {
+
+void RemovePair(int16_t* count, int16_t* bounds, int k)
+{
+    std::memmove(bounds + k, bounds + k + 2, sizeof(int16_t) * (*count - k - 2));
+    *count -= 2;
+}
+
+// Drops every adjacent pair of bounds, at any position, of which both lie
+// within [lo, hi]: intervals wholly inside the new one and gaps wholly inside
+// it.
+void SpanRemoveInside(int16_t* count, int16_t* bounds, int lo, int hi)
+{
+    int k = 0;
+    while (k + 1 < *count) {
+        if (bounds[k] >= lo && bounds[k] <= hi && bounds[k + 1] >= lo && bounds[k + 1] <= hi)
+            RemovePair(count, bounds, k);
+        else
+            ++k;
+    }
+}
+
+// Drops every adjacent pair that is not ascending: merges an interval with a
+// neighbour it touches or overlaps.
+void SpanMergeTouching(int16_t* count, int16_t* bounds)
+{
+    int k = 0;
+    while (k + 1 < *count) {
+        if (bounds[k] >= bounds[k + 1])
+            RemovePair(count, bounds, k);
+        else
+            ++k;
+    }
+}
+
+} // namespace
+
+void SpanInsert(int16_t* count, int16_t* bounds, int lo, int hi)
+{
+    const int end = hi + 1;
+    if (end <= lo)
+        return;
+    SpanRemoveInside(count, bounds, lo, end);
+    int i = 0;
+    while (i < *count && bounds[i] <= lo)
+        ++i;
+    if (i & 1) {
+        // lo lies inside a covered interval: extend it.
+        if (bounds[i] < end)
+            bounds[i] = static_cast<int16_t>(end);
+        return;
+    }
+    if (*count >= kSpanMaxBounds)
+        return; // the row is full: the interval is not recorded
+    std::memmove(bounds + i + 2, bounds + i, sizeof(int16_t) * (*count - i));
+    bounds[i] = static_cast<int16_t>(lo);
+    bounds[i + 1] = static_cast<int16_t>(end);
+    *count += 2;
+    SpanMergeTouching(count, bounds);
+}
+
+void CSpanBuffer::Init(int rows)
+{
+    (void)rows;
+}
+
+void CSpanBuffer::Free() {}
+
+void CSpanBuffer::ClearCounts(int rows)
+{
+    if (rows > kSpanRows)
+        rows = kSpanRows;
+    for (int r = 0; r < rows; ++r)
+        counts[r] = 0;
+}
+
+void CSpanBuffer::AddDisc(int cx, int cy, int r, int left, int top, int right, int bottom)
+{
+    if (r < 0)
+        return;
+    if (top < 0)
+        top = 0;
+    if (bottom > kSpanRows)
+        bottom = kSpanRows;
+    auto add = [&](int row, int half) {
+        if (row < top || row >= bottom)
+            return;
+        const int s = cx - half > left ? cx - half : left;
+        const int e = cx + half < right ? cx + half : right;
+        if (s < e)
+            Insert(row, s, e);
+    };
+    int d = 3 - 2 * r;
+    int dx = 0;
+    int dy = r;
+    while (dx <= dy) {
+        add(cy + dx, dy);
+        add(cy - dx, dy);
+        add(cy - dy, dx);
+        add(cy + dy, dx);
+        if (d < 0) {
+            d += 4 * dx + 6;
+        } else {
+            d += 4 * (dx - dy) + 10;
+            --dy;
+        }
+        ++dx;
+    }
+}
+
+void CSpanBuffer::FillTwoTone(uint8_t* pixels, int pitch, int firstRow, int endRow, int colourA,
+                              int colourB, int x0, int y0, int x1, int y1, int shift)
+{
+    int xa = x0, ya = y0, xb = x1, yb = y1;
+    if (y0 > y1) {
+        xa = x1;
+        ya = y1;
+        xb = x0;
+        yb = y0;
+    }
+    if (firstRow < 0)
+        firstRow = 0;
+    if (endRow > kSpanRows)
+        endRow = kSpanRows;
+    const uint8_t a = static_cast<uint8_t>(colourA);
+    const uint8_t b = static_cast<uint8_t>(colourB);
+    auto paint = [&](uint8_t* row, int from, int to, uint8_t colour) {
+        for (int c = from; c < to; ++c)
+            row[c] = colour;
+    };
+    for (int r = firstRow; r < endRow; ++r) {
+        if (counts[r] < 2)
+            continue;
+        const int s = bounds[r][0] << shift;
+        const int e = bounds[r][1] << shift;
+        int x = 1000;
+        if (ya != yb)
+            x = static_cast<int>(xa + static_cast<int64_t>(xb - xa) * (r - ya) / (yb - ya));
+        uint8_t* row = pixels + static_cast<intptr_t>(pitch) * r;
+        if (r <= ya)
+            paint(row, s, e, a);
+        if (r >= yb)
+            paint(row, s, e, b);
+        // Which colour lies right of the line.
+        const uint8_t rightColour = xb <= xa ? b : a;
+        const uint8_t leftColour = xb <= xa ? a : b;
+        if (s < x && x < e) {
+            paint(row, x, e, rightColour);
+            paint(row, s, x, leftColour);
+        }
+        if (ya < r && r < yb && (x <= s || x >= e))
+            paint(row, s, e, x <= s ? rightColour : leftColour);
+    }
+}
