@@ -47,9 +47,6 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD creation, DWO
         break;
     default: return INVALID_HANDLE_VALUE;
     }
-    // Creating needs write access on Linux; a read-only handle of a new file
-    // is still allowed, as on the phone.
-    if ((flags & O_CREAT) && !canWrite) flags = (flags & ~O_RDONLY) | O_RDWR;
     const std::string native = plat::ResolvePath(path);
     struct stat st;
     if (stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return INVALID_HANDLE_VALUE;

@@ -2,6 +2,8 @@
 // folder listings and the program's path.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -213,6 +215,30 @@ TEST(Files, Utf8NamesRoundTrip) {
         EXPECT_EQ(plat::Utf16ToUtf8(plat::Utf8ToUtf16(name)), name);
     }
     EXPECT_EQ(plat::Utf8ToUtf16("caf\xc3\xa9"), u"caf\u00e9");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Files, ReadOnlyHandlesOfNewAndReadOnlyFiles) {
+    TempDir dir;
+    // A read handle may create the file (OPEN_ALWAYS) and reads it empty.
+    HANDLE h = CreateFileW(dir.WideFile(u"new.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    char c;
+    DWORD n = 1;
+    EXPECT_TRUE(ReadFile(h, &c, 1, &n, nullptr));
+    EXPECT_EQ(n, 0u);
+    CloseHandle(h);
+    // A file the user may only read still opens for reading with OPEN_ALWAYS.
+    dir.Write("ro.bin", "r");
+    ASSERT_EQ(chmod(dir.File("ro.bin").c_str(), 0444), 0);
+    h = CreateFileW(dir.WideFile(u"RO.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(ReadFile(h, &c, 1, &n, nullptr));
+    EXPECT_EQ(c, 'r');
+    CloseHandle(h);
 }
 
 }  // namespace
