@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/registry.h"
 #include "shell/application.h"
+#include "shell/messages.h"
 #include "shell/settings_defaults.h"
 #include "tests/support/tempdir.h"
 
@@ -174,4 +177,34 @@ TEST(SettingsWithoutKey, ReadsGiveDefaultsAndWritesFail)
     EXPECT_EQ(Text(app.ReadSettingString(SETTING_MISC_MAT)), u"N2345M");
     EXPECT_EQ(app.WriteSettingInt(SETTING_GLID_TERM_ACT, 3), 0);
     EXPECT_EQ(app.WriteSettingString(SETTING_MISC_MAT, u"X"), 0);
+}
+
+TEST(FatalErrors, AllocOrDieGivesMemoryOrEndsWithCodeZeroAfterItsBox)
+{
+    void* block = AllocOrDie(64);
+    ASSERT_NE(block, nullptr);
+    std::free(block);
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reports a failed allocation itself";
+#else
+    // The box is printed on standard error as it is recorded.
+    EXPECT_EXIT(AllocOrDie(SIZE_MAX / 2), ::testing::ExitedWithCode(0), "FATAL: SIN MEMORIA");
+#endif
+}
+
+TEST(FatalErrors, DeletePointerDeletesAndClearsTheSlot)
+{
+    struct Counted {
+        explicit Counted(int* n) : count(n) {}
+        ~Counted() { ++*count; }
+        int* count;
+    };
+    int deleted = 0;
+    Counted* slot = new Counted(&deleted);
+    DeletePointer(slot);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(slot, nullptr);
+    DeletePointer(slot); // an empty slot is left alone
+    EXPECT_EQ(deleted, 1);
+    DebugTrace(0, 0, __FILE__, __LINE__); // does nothing, and returns
 }
