@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/msgbox.h"
 #include "platform/registry.h"
+#include "platform/resources.h"
 #include "shell/application.h"
 #include "shell/messages.h"
 #include "shell/settings_defaults.h"
@@ -177,6 +179,19 @@ TEST(SettingsWithoutKey, ReadsGiveDefaultsAndWritesFail)
     EXPECT_EQ(Text(app.ReadSettingString(SETTING_MISC_MAT)), u"N2345M");
     EXPECT_EQ(app.WriteSettingInt(SETTING_GLID_TERM_ACT, 3), 0);
     EXPECT_EQ(app.WriteSettingString(SETTING_MISC_MAT, u"X"), 0);
+}
+
+TEST(Messages, ShowMessageShowsTheStringTableTextTitledAerivo)
+{
+    plat::SetResourceBundle(&g_ProgramResources);
+    plat::ClearRecordedMessageBoxes();
+    EXPECT_EQ(ShowMessage(267, 16, -1), IDOK);
+    const std::vector<plat::RecordedMessageBox>& boxes = plat::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"Nobody is listening. Select the correct COMM frequency.");
+    EXPECT_EQ(boxes[0].title, u"Aerivo");
+    EXPECT_EQ(boxes[0].type, 16u);
+    plat::ClearRecordedMessageBoxes();
 }
 
 TEST(FatalErrors, AllocOrDieGivesMemoryOrEndsWithCodeZeroAfterItsBox)
