@@ -116,7 +116,7 @@ public:
 private:
     static const ElementOps& Ops()
     {
-        static const ElementOps ops = {sizeof(T), &Elements::Init, Elements::Release};
+        static constexpr ElementOps ops = {sizeof(T), &Elements::Init, Elements::Release};
         return ops;
     }
 };

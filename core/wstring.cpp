@@ -405,10 +405,10 @@ bool CWString::operator==(const WCHAR* text) const
 BOOL CWString::LoadString(UINT id)
 {
     // With no buffer size the resource hands out a pointer to its own
-    // read-only text and returns the length.
+    // read-only text and returns the length; a missing id gives length 0.
     const WCHAR* text = nullptr;
     int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
-    if (!text || length < 0) {
+    if (!text || length <= 0) {
         *this = CWString();
         return FALSE;
     }

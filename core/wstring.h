@@ -71,8 +71,8 @@ public:
     bool operator!=(const CWString& other) const { return !(*this == other); }
     bool operator!=(const WCHAR* text) const { return !(*this == text); }
 
-    // The string-table text of id. A missing id leaves the string empty and
-    // returns 0.
+    // The string-table text of id; returns 1. A missing (or empty) text
+    // leaves the string empty and returns 0.
     BOOL LoadString(UINT id);
     // Formats into at most 256 units (longer output is cut); %s is wide.
     void Format(const WCHAR* format, ...);

@@ -264,6 +264,9 @@ TEST(WStringResources, LoadStringAndFormatId)
     EXPECT_EQ(Text(s), u"Hello");
     EXPECT_FALSE(s.LoadString(7999));
     EXPECT_TRUE(s.IsEmpty());
+    s = u"old";
+    s.LoadString(7003);
+    EXPECT_TRUE(s.IsEmpty());
 
     s.FormatId(7002, 1500, u"KSFO");
     EXPECT_EQ(Text(s), u"1500 feet at KSFO");
