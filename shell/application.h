@@ -25,6 +25,15 @@ public:
         g_pCurrentApp = this;
         g_hSettingsKey = nullptr;
     }
+    // The program never deletes its application object; an object that goes
+    // (in tests) no longer answers as the current one.
+    ~CApplication()
+    {
+        if (g_pCurrentApp == this)
+            g_pCurrentApp = nullptr;
+    }
+    CApplication(const CApplication&) = delete;
+    CApplication& operator=(const CApplication&) = delete;
 
     // Opens (or creates) "\Software\" + path under HKEY_CURRENT_USER into
     // g_hSettingsKey. A failure is not reported: every read then yields its
