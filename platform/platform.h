@@ -12,3 +12,4 @@
 #include "platform/msgbox.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
+#include "platform/window.h"

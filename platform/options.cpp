@@ -1,0 +1,130 @@
+// The command line of the program.
+#include "platform/options.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace plat {
+namespace {
+
+Options g_options;
+
+bool ParseNumber(const char* text, double lo, double hi, double* out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    double v = std::strtod(text, &end);
+    if (*end || !std::isfinite(v) || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+}  // namespace
+
+const char* VersionText() {
+#ifdef TARVEX_VERSION
+    return TARVEX_VERSION;
+#else
+    return "0";
+#endif
+}
+
+const char* HelpText() {
+    return "Usage: Tarvex [options]\n"
+           "\n"
+           "Options:\n"
+           "  --help              show this text and the key map\n"
+           "  --version           show the version\n"
+           "  --headless          run without a window on the virtual clock\n"
+           "                      (the default when no display exists)\n"
+           "  --data-dir DIR      the program folder (default: the executable's folder)\n"
+           "  --registry FILE     the settings store (default: $XDG_CONFIG_HOME/tarvex/registry)\n"
+           "  --scale N           desktop window scale, 1 to 16 (default 3)\n"
+           "  --seconds S         quit after S seconds of clock time\n"
+           "  --keys SCRIPT       timed key, stylus and screenshot events\n"
+           "  --screenshot FILE   write the screen as PNG at the end\n"
+           "  --audio-out FILE    write the sound as a WAV file\n"
+           "\n"
+           "Key script: one event per line, time in ms from the start, '#' comments:\n"
+           "  1500 down 0x35      key down (code, or 0-9 A-Z SOFT1 SOFT2 BACK UP DOWN\n"
+           "  1600 up 0x35          LEFT RIGHT ACTION STAR POUND F1-F12 SPACE TAB HOME\n"
+           "  1700 key 5            END PGUP PGDN INS DEL ADD SUBTRACT MULTIPLY DIVIDE)\n"
+           "  2000 tap 88 100     stylus tap at a screen point (176x220)\n"
+           "  2100 press 20 60    stylus down; 'move x y' drags, 'release x y' lifts\n"
+           "  3000 screenshot out.png\n"
+           "  9000 quit\n"
+           "\n"
+           "Keys (desktop window):\n"
+           "  F1, F2              left and right soft key\n"
+           "  arrows              direction pad\n"
+           "  Enter               action key\n"
+           "  Esc, Backspace      Back\n"
+           "  0-9, number pad     keypad digits\n"
+           "  * (pad or Shift+8)  star        # (Shift+3)  pound\n"
+           "  letters, Space, Home, End, PgUp, PgDn, Ins, Del, pad + - /\n"
+           "                      their own keys (the desktop key layout)\n"
+           "  F12                 screenshot\n"
+           "  mouse               the stylus: click to tap, drag to move\n";
+}
+
+ParseResult ParseOptions(int argc, const char* const* argv, Options* options, std::string* error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        auto value = [&](const char** out) {
+            if (i + 1 >= argc) {
+                *error = std::string("option ") + a + " needs a value";
+                return false;
+            }
+            *out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) return ParseResult::Help;
+        if (!std::strcmp(a, "--version")) return ParseResult::Version;
+        if (!std::strcmp(a, "--headless")) {
+            o.headless = true;
+        } else if (!std::strcmp(a, "--data-dir")) {
+            if (!value(&v)) return ParseResult::Error;
+            o.dataDir = v;
+        } else if (!std::strcmp(a, "--registry")) {
+            if (!value(&v)) return ParseResult::Error;
+            o.registry = v;
+        } else if (!std::strcmp(a, "--scale")) {
+            double s;
+            if (!value(&v)) return ParseResult::Error;
+            if (!ParseNumber(v, 1, 16, &s) || s != std::floor(s)) {
+                *error = std::string("--scale takes a whole number from 1 to 16, not ") + v;
+                return ParseResult::Error;
+            }
+            o.scale = static_cast<int>(s);
+        } else if (!std::strcmp(a, "--seconds")) {
+            double s;
+            if (!value(&v)) return ParseResult::Error;
+            if (!ParseNumber(v, 0, 2000000, &s)) {
+                *error = std::string("--seconds takes a number of seconds, not ") + v;
+                return ParseResult::Error;
+            }
+            o.seconds = s;
+        } else if (!std::strcmp(a, "--keys")) {
+            if (!value(&v)) return ParseResult::Error;
+            o.keys = v;
+        } else if (!std::strcmp(a, "--screenshot")) {
+            if (!value(&v)) return ParseResult::Error;
+            o.screenshot = v;
+        } else if (!std::strcmp(a, "--audio-out")) {
+            if (!value(&v)) return ParseResult::Error;
+            o.audioOut = v;
+        } else {
+            *error = std::string("unknown option ") + a;
+            return ParseResult::Error;
+        }
+    }
+    *options = o;
+    return ParseResult::Run;
+}
+
+const Options& GetOptions() { return g_options; }
+void SetOptions(const Options& options) { g_options = options; }
+
+}  // namespace plat
