@@ -109,7 +109,8 @@ template <typename Data>
 HANDLE First(const std::string& folder, const std::u16string& pattern, Data* data) {
     if (!data || pattern.empty()) return INVALID_HANDLE_VALUE;
     Listing listing;
-    listing.files = List(folder, pattern);
+    // "*.*" names every file, dot or no dot, as on the phone.
+    listing.files = List(folder, pattern == u"*.*" ? u"*" : pattern);
     HANDLE handle = plat::NewHandleValue();
     Listings()[reinterpret_cast<uintptr_t>(handle)] = std::move(listing);
     if (!Next(handle, data)) {

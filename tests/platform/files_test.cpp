@@ -156,6 +156,9 @@ TEST(Files, FindListsMatchesInFixedOrder) {
               (std::vector<std::u16string>{u"beta.air", u"beta.air.cmp", u"zeta.air"}));
     EXPECT_EQ(FindAll(dir.WideFile(u"store\\*.STO")), (std::vector<std::u16string>{u"b1.STO", u"Main.sto"}));
     EXPECT_EQ(FindAll(dir.WideFile(u"aircraft\\*.ob3")).size(), 0u);
+    dir.Write("STORE/README", "");
+    EXPECT_EQ(FindAll(dir.WideFile(u"STORE\\*.*")),
+              (std::vector<std::u16string>{u"b1.STO", u"Main.sto", u"README"}));
     EXPECT_EQ(FindAll(dir.WideFile(u"nothere\\*")).size(), 0u);
 
     WIN32_FIND_DATAW data;
