@@ -82,9 +82,9 @@ void CHuffmanCodec::FreeTree(CHuffmanNode* node)
 // Every element of the node list is the root of its own tree.
 void CHuffmanCodec::ClearNodes()
 {
-    for (CHuffmanNode* node : m_nodes)
-        FreeTree(node);
-    m_nodes.clear();
+    for (int i = 0; i < m_nodes.GetSize(); ++i)
+        FreeTree(m_nodes[i]);
+    m_nodes.RemoveAll();
     m_child1.clear();
     m_child2.clear();
     m_leafByte.clear();
@@ -125,7 +125,7 @@ int CHuffmanCodec::ReadTree(CByteCursor& cursor)
     CHuffmanNode* root = ReadNode(cursor, budget);
     if (!root)
         return -1;
-    m_nodes.push_back(root);
+    m_nodes.Add(root);
     BuildDecodeTable();
     return flag;
 }
@@ -330,19 +330,20 @@ void CHuffmanCodec::InitLeaves()
 {
     ClearNodes();
     for (int b = 0; b < 256; ++b)
-        m_nodes.push_back(NewNode((int)(int8_t)b, nullptr, nullptr, 0));
+        m_nodes.Add(NewNode((int)(int8_t)b, nullptr, nullptr, 0));
 }
 
 void CHuffmanCodec::Count(BYTE value)
 {
-    if (value < m_nodes.size())
+    if (value < m_nodes.GetSize())
         m_nodes[value]->count++;
 }
 
 void CHuffmanCodec::BuildTree()
 {
     std::vector<CHuffmanNode*> live;
-    for (CHuffmanNode* node : m_nodes) {
+    for (int i = 0; i < m_nodes.GetSize(); ++i) {
+        CHuffmanNode* node = m_nodes[i];
         if (!node->child1 && node->count == 0)
             FreeTree(node);
         else
@@ -358,7 +359,9 @@ void CHuffmanCodec::BuildTree()
         live.erase(live.begin(), live.begin() + 2);
         live.insert(live.begin(), NewNode(m_nextId++, a, b, a->count + b->count));
     }
-    m_nodes = live;
+    m_nodes.RemoveAll();
+    for (CHuffmanNode* node : live)
+        m_nodes.Add(node);
 }
 
 void CHuffmanCodec::AssignCode(const CHuffmanNode* node, DWORD code, DWORD depth)

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/array.h"
 #include "platform/types.h"
 
 class CFileStream;
@@ -78,12 +79,12 @@ public:
     void ClearNodes();
     void FreeTree(CHuffmanNode* node);
 
-    CHuffmanNode* Root() const { return m_nodes.empty() ? nullptr : m_nodes[0]; }
+    CHuffmanNode* Root() const { return m_nodes.GetSize() ? m_nodes[0] : nullptr; }
     const CCodePair& Code(BYTE value) const { return m_codes[value]; }
 
     // Every node the codec owns; after a tree is built or read, element 0 is
     // the root.
-    std::vector<CHuffmanNode*> m_nodes;
+    CTypedPtrArray<CHuffmanNode> m_nodes;
     int m_nextId;
     CCodePair m_codes[256];
 
