@@ -11,6 +11,16 @@
 #include "render/paint_edge_stepper.h"
 #include "render/palette.h"
 
+namespace {
+
+int64_t Limit(int64_t intensity)
+{
+    const int64_t limit = kMaxIntensity;
+    return intensity < -limit ? -limit : (intensity > limit ? limit : intensity);
+}
+
+} // namespace
+
 void CPaintSurface::FillFlat(int index)
 {
     const uint8_t value = static_cast<uint8_t>(index);
@@ -73,12 +83,14 @@ void CPaintSurface::FillGouraud(int colourCode)
         uint8_t* row = Row(r);
         const int64_t span = xr - xl;
         auto fill = [&](int a, int b) {
-            const int64_t ia = a == xl ? il : il + (ir - il) * (a - xl) / span;
-            const int64_t ib = b == xr ? ir : il + (ir - il) * (b - xl) / span;
+            // The stepped values stay between the two ends, so limiting the
+            // ends keeps every pixel inside the shade table.
+            const int64_t ia = Limit(a == xl ? il : il + (ir - il) * (a - xl) / span);
+            const int64_t ib = Limit(b == xr ? ir : il + (ir - il) * (b - xl) / span);
             const int n = b - a;
+            const int32_t* shade = g_ShadeTable + kShadeTableCentre;
             if (n == 0) {
-                row[a] = static_cast<uint8_t>(
-                    ShadeIndex(ShadeForIntensity(static_cast<int>(ib)), colourCode));
+                row[a] = static_cast<uint8_t>(ShadeIndex(shade[ib], colourCode));
                 return;
             }
             // From both ends toward the middle; where they meet the right
@@ -87,10 +99,8 @@ void CPaintSurface::FillGouraud(int colourCode)
             fromLeft.Start(ia, ib, n, 1, 0);
             fromRight.Start(ia, ib, n, -1, 0);
             for (int x0 = a, x1 = b; x0 <= x1; ++x0, --x1) {
-                row[x0] = static_cast<uint8_t>(
-                    ShadeIndex(ShadeForIntensity(static_cast<int>(fromLeft.value)), colourCode));
-                row[x1] = static_cast<uint8_t>(
-                    ShadeIndex(ShadeForIntensity(static_cast<int>(fromRight.value)), colourCode));
+                row[x0] = static_cast<uint8_t>(ShadeIndex(shade[fromLeft.value], colourCode));
+                row[x1] = static_cast<uint8_t>(ShadeIndex(shade[fromRight.value], colourCode));
                 fromLeft.Step();
                 fromRight.Step();
             }

@@ -101,7 +101,7 @@ void CPaintSurface::WalkEdge(int x0, int y0, int x1, int y1, const int* i0, cons
     // The first end covers rows ya..mid, the second mid+1..yb.
     const int64_t mid = ya + n / 2;
 
-    CEdgeStepper x, i;
+    CEdgeStepper x{}, i{};
     // First end, downward from its first visible row.
     {
         const int64_t from = ya < 0 ? 0 : ya;

@@ -60,37 +60,10 @@ int SpanNextGap(int count, const int16_t* bounds, int lo, int hi, int* start, in
 
 namespace {
 
-void RemovePair(int16_t* count, int16_t* bounds, int k)
+void RemoveBounds(int16_t* count, int16_t* bounds, int k, int n)
 {
-    std::memmove(bounds + k, bounds + k + 2, sizeof(int16_t) * (*count - k - 2));
-    *count -= 2;
-}
-
-// Drops every adjacent pair of bounds, at any position, of which both lie
-// within [lo, hi]: intervals wholly inside the new one and gaps wholly inside
-// it.
-void SpanRemoveInside(int16_t* count, int16_t* bounds, int lo, int hi)
-{
-    int k = 0;
-    while (k + 1 < *count) {
-        if (bounds[k] >= lo && bounds[k] <= hi && bounds[k + 1] >= lo && bounds[k + 1] <= hi)
-            RemovePair(count, bounds, k);
-        else
-            ++k;
-    }
-}
-
-// Drops every adjacent pair that is not ascending: merges an interval with a
-// neighbour it touches or overlaps.
-void SpanMergeTouching(int16_t* count, int16_t* bounds)
-{
-    int k = 0;
-    while (k + 1 < *count) {
-        if (bounds[k] >= bounds[k + 1])
-            RemovePair(count, bounds, k);
-        else
-            ++k;
-    }
+    std::memmove(bounds + k, bounds + k + n, sizeof(int16_t) * (*count - k - n));
+    *count -= n;
 }
 
 } // namespace
@@ -100,8 +73,20 @@ void SpanInsert(int16_t* count, int16_t* bounds, int lo, int hi)
     const int end = hi + 1;
     if (end <= lo)
         return;
-    SpanRemoveInside(count, bounds, lo, end);
-    int i = 0;
+    // Drop the adjacent pairs of bounds, at any position, that lie wholly
+    // within [lo, end]: intervals inside the new one and gaps inside it. The
+    // bounds within it are one run; pairs go from its left, so of an odd run
+    // its last bound stays.
+    int p = 0;
+    while (p < *count && bounds[p] < lo)
+        ++p;
+    int q = p;
+    while (q < *count && bounds[q] <= end)
+        ++q;
+    const int inside = (q - p) & ~1;
+    if (inside)
+        RemoveBounds(count, bounds, p, inside);
+    int i = p;
     while (i < *count && bounds[i] <= lo)
         ++i;
     if (i & 1) {
@@ -116,7 +101,16 @@ void SpanInsert(int16_t* count, int16_t* bounds, int lo, int hi)
     bounds[i] = static_cast<int16_t>(lo);
     bounds[i + 1] = static_cast<int16_t>(end);
     *count += 2;
-    SpanMergeTouching(count, bounds);
+    // Merge with a neighbour that the new interval touches or overlaps:
+    // drop every adjacent pair that is not ascending. Only pairs next to the
+    // new bounds can be; the scan starts just before them.
+    int k = i > 0 ? i - 1 : 0;
+    while (k + 1 < *count && k <= i + 2) {
+        if (bounds[k] >= bounds[k + 1])
+            RemoveBounds(count, bounds, k, 2);
+        else
+            ++k;
+    }
 }
 
 void CSpanBuffer::Init(int rows)

@@ -1,6 +1,7 @@
 // Coverage lists: insertion, merging, gap search and the 128-bound cap.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "render/span_buffer.h"
@@ -75,6 +76,31 @@ TEST(SpanInsert, FullRowTakesNoNewIntervalButStillExtends)
     SpanInsert(&bridged.count, bridged.bounds, 1000, 1001);
     EXPECT_EQ(bridged.count, 128);
     EXPECT_EQ(bridged.bounds[126], 1000);
+}
+
+TEST(SpanInsert, RandomInsertsKeepTheRowEqualToTheCoveredColumns)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> start(0, 300), length(-2, 12);
+    for (int round = 0; round < 50; ++round) {
+        Row row;
+        std::vector<bool> covered(320, false);
+        for (int n = 0; n < 60; ++n) {
+            const int lo = start(rng), hi = lo + length(rng);
+            SpanInsert(&row.count, row.bounds, lo, hi);
+            for (int x = lo; x <= hi; ++x)
+                covered[x] = true;
+            ASSERT_EQ(row.count % 2, 0);
+            for (int k = 1; k < row.count; ++k)
+                ASSERT_LT(row.bounds[k - 1], row.bounds[k]) << "bounds ascending";
+            for (int x = 0; x < 320; ++x) {
+                int atOrBelow = 0;
+                while (atOrBelow < row.count && row.bounds[atOrBelow] <= x)
+                    ++atOrBelow;
+                ASSERT_EQ((atOrBelow & 1) == 1, covered[x]) << "column " << x;
+            }
+        }
+    }
 }
 
 struct GapCase {
