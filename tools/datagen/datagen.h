@@ -1,0 +1,16 @@
+// The data generator's areas: one function per kind of data, each writing
+// its files into the program folder and returning false (after saying why
+// on standard error) when it cannot.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <cstdint>
+
+// Writes bytes to folder/relative (forward slashes), creating the folders.
+bool WriteDataFile(const std::string& folder, const std::string& relative,
+                   const std::vector<uint8_t>& bytes);
+
+// models/*.ob3 and ground/NUMBERS.iab.
+bool WriteModels(const std::string& folder);
