@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kMaxSide = 8192;
 
+// Errors end the call quietly (it returns false); warnings are dropped.
+void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietWarning(png_structp, png_const_charp) {}
+
 struct File {
     explicit File(const std::string& path, const char* mode) : f(std::fopen(path.c_str(), mode)) {}
     ~File() {
@@ -33,7 +37,7 @@ struct WriteJob {
 };
 
 bool WriteCore(std::FILE* f, WriteJob* job) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -96,7 +100,7 @@ struct ReadJob {
 };
 
 bool ReadCore(std::FILE* f, ReadJob* job) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {

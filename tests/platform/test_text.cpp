@@ -118,6 +118,32 @@ TEST_F(TextTest, FacesWeightsAndFallback) {
     for (HFONT f : {b, n, o}) DeleteObject(f);
 }
 
+// The heights the system asks for, from the map labels' 4 pixels up, and
+// text that is empty or holds surrogates, draw and measure sanely.
+TEST_F(TextTest, OddHeightsAndTexts) {
+    const LONG heights[] = {4, 8, 10, 12, -12, 0, 200, -2147483647 - 1};
+    for (LONG h : heights) {
+        HFONT f = MakeFont(u"Arial", h, FW_THIN);
+        SelectObject(dib.dc, f);
+        SIZE size{};
+        ASSERT_TRUE(GetTextExtentPoint32W(dib.dc, u"VOR", 3, &size)) << h;
+        EXPECT_GT(size.cx, 0) << h;
+        EXPECT_GT(size.cy, 0) << h;
+        if (h > 0) {
+            EXPECT_EQ(size.cy, h);
+        }
+        EXPECT_TRUE(ExtTextOutW(dib.dc, 0, 0, 0, nullptr, u"VOR \xD83D\xDE00 \xD800", 8, nullptr));
+        SelectObject(dib.dc, font);
+        DeleteObject(f);
+    }
+    SIZE empty{};
+    ASSERT_TRUE(GetTextExtentPoint32W(dib.dc, u"", 0, &empty));
+    EXPECT_EQ(empty.cx, 0);
+    RECT r = {0, 0, 50, 20};
+    EXPECT_EQ(DrawTextW(dib.dc, u"", -1, &r, DT_WORDBREAK), 12);
+    EXPECT_TRUE(ExtTextOutW(dib.dc, 0, 0, 0, nullptr, nullptr, 5, nullptr));
+}
+
 TEST_F(TextTest, OpaqueBackgroundAndEtoOptions) {
     SetBkMode(dib.dc, OPAQUE);
     SetBkColor(dib.dc, RGB(0, 0, 255));
