@@ -142,8 +142,8 @@ HPEN CreatePen(int style, int width, COLORREF color) {
     p->style = style;
     // Width 0 draws one pixel wide, as width 1; very wide pens are limited.
     p->width = width < 1 ? 1 : (width > 16 ? 16 : width);
-    // A dashed pen is always one pixel wide.
-    if (style == PS_DASH) p->width = 1;
+    // Only a one-pixel pen draws dashes; a wider one draws solid.
+    if (style == PS_DASH && p->width > 1) p->style = PS_SOLID;
     p->color = color & 0xFFFFFF;
     return reinterpret_cast<HPEN>(RegisterObject(std::move(p)));
 }
