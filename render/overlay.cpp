@@ -47,9 +47,11 @@ void CPaintSurface::FillDisc(int x, int y, int radius, int colour)
     };
     int64_t d = 3 - 2 * static_cast<int64_t>(radius);
     int64_t dx = 0, dy = radius;
-    // Only rows near the surface matter: far rows are skipped by the row
-    // test, and the walk itself is bounded by the radius.
-    while (dx <= dy) {
+    // Rows y +- dx move away as dx grows and rows y +- dy are never nearer
+    // than those: once y +- dx has left the surface for good the rest of the
+    // walk draws nothing, so a huge radius costs no more than the surface.
+    const int64_t reach = (y < 0 ? -static_cast<int64_t>(y) : static_cast<int64_t>(y)) + height + 1;
+    while (dx <= dy && dx <= reach) {
         span(static_cast<int>(y + dx), dy);
         span(static_cast<int>(y - dx), dy);
         span(static_cast<int>(y + dy), dx);

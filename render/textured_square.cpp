@@ -15,7 +15,7 @@ void CPaintSurface::DrawTexturedSquare(int cx, int cy, int halfSide, int angle, 
     const int a = angle << 7;
     const int co = FixedCos(a) >> 8;
     const int si = FixedSin(a) >> 8;
-    const int64_t h = halfSide;
+    const int64_t h = halfSide > (1 << 22) ? (1 << 22) : (halfSide < -(1 << 22) ? -(1 << 22) : halfSide);
     auto corner = [&](int64_t u, int64_t v, int* x, int* y) {
         *x = cx + static_cast<int>((u * h) >> 7);
         *y = cy + static_cast<int>((v * h) >> 7);

@@ -256,6 +256,12 @@ TEST(PaintSurface, HugeCoordinatesTerminateAndStayInside)
         for (uint8_t v : t.Pixels())
             ASSERT_EQ(v, 0);
     }
+    // A disc of huge radius around the surface covers it, in bounded time.
+    MemorySurface d(48, 30, true);
+    d->FillDisc(20, 10, 2000000000, 5);
+    for (int y = 0; y < 29; ++y)
+        ASSERT_EQ(d.Runs(y, 15), (Points{{0, 47}})) << y;
+    d->FillDisc(-2000000000, 10, 2000000000, 6);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
