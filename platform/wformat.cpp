@@ -1,13 +1,16 @@
 // The run-time's wide formatter with the phone's conventions; see wstr.h.
 //
-// Numbers are converted by the C library's narrow formatter from a spec that
+// Integers are converted by the C library's narrow formatter from a spec that
 // is rebuilt here (flags, width, precision and the conversion), then widened;
+// floating-point numbers follow the run-time's own rounding (floatformat.h);
 // strings and characters are padded here. Output that does not fit is cut at
 // count-1 units, terminated, and reported by returning -1.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/floatformat.h"
 #include "platform/wstr.h"
 
 namespace {
@@ -90,12 +93,25 @@ void PutNumber(Output& out, const Spec& spec, char conversion, T value) {
     for (int i = 0; i < n && !out.Cut(); ++i) out.Put(static_cast<unsigned char>(large[i]));
 }
 
+// A floating-point number with the run-time's rounding, signed and padded.
+void PutFloat(Output& out, const Spec& spec, char conversion, double value) {
+    bool negative = false;
+    std::string digits = plat::FormatFloatDigits(value, conversion, spec.precision, spec.alt, &negative);
+    std::string sign = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+    const bool finite = std::isfinite(value);
+    long length = static_cast<long>(sign.size() + digits.size());
+    long pad = spec.width > length ? spec.width - length : 0;
+    if (!spec.left && !(spec.zero && finite)) out.Repeat(u' ', pad);
+    for (char c : sign) out.Put(static_cast<WCHAR>(c));
+    if (!spec.left && spec.zero && finite) out.Repeat(u'0', pad);
+    for (size_t i = 0; i < digits.size() && !out.Cut(); ++i) out.Put(static_cast<WCHAR>(digits[i]));
+    if (spec.left) out.Repeat(u' ', pad);
+}
+
 // Reads a width or precision: digits, or '*' from the arguments.
-long ReadCount(const WCHAR*& p, va_list& args, bool& fromArgs) {
-    fromArgs = false;
+long ReadCount(const WCHAR*& p, va_list& args) {
     if (*p == u'*') {
         ++p;
-        fromArgs = true;
         long n = va_arg(args, int);
         // Keep absurd counts from the arguments within reach.
         if (n > 100000) n = 100000;
@@ -131,15 +147,14 @@ int vswprintf(WCHAR* buf, size_t count, const WCHAR* fmt, va_list argsIn) {
             else if (*p == u'0') spec.zero = true;
             else break;
         }
-        bool fromArgs;
-        spec.width = ReadCount(p, args, fromArgs);
+        spec.width = ReadCount(p, args);
         if (spec.width < 0) {
             spec.left = true;
             spec.width = -spec.width;
         }
         if (*p == u'.') {
             ++p;
-            spec.precision = ReadCount(p, args, fromArgs);
+            spec.precision = ReadCount(p, args);
             if (spec.precision < 0) spec.precision = -1;
         }
         if (*p == u'h' || *p == u'l') spec.size = static_cast<char>(*p++);
@@ -169,7 +184,7 @@ int vswprintf(WCHAR* buf, size_t count, const WCHAR* fmt, va_list argsIn) {
         case u'E':
         case u'g':
         case u'G':
-            PutNumber(out, spec, static_cast<char>(conversion), va_arg(args, double));
+            PutFloat(out, spec, static_cast<char>(conversion), va_arg(args, double));
             break;
         case u'c':
         case u'C': {

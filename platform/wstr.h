@@ -43,9 +43,11 @@ double wcstod(const WCHAR* s, WCHAR** end);
 // Writes at most count-1 units and always terminates (when count > 0).
 // Returns the number of units written, without the terminator, or -1 when
 // the output was cut to fit (or count is 0).
-// Conversions: %d %i %u %x %X %o %c %s %S %f %e %E %g %G %%, flags "-+ #0",
-// width and precision (also as *), and the size prefixes h and l (l is
-// 32-bit as on the phone; %hs is narrow and %ls wide, like %S and %s).
+// Conversions: %d %i %u %x %X %o %c %C %s %S %f %e %E %g %G %%, flags
+// "-+ #0", width and precision (also as *), and the size prefixes h and l
+// (l is 32-bit as on the phone; %hs is narrow and %ls wide, like %S and %s).
+// Floating-point numbers round as the phone's run-time does: exact ties away
+// from zero, at most 17 significant digits, three-digit exponents.
 int vswprintf(WCHAR* buf, size_t count, const WCHAR* fmt, va_list args);
 int swprintf(WCHAR* buf, size_t count, const WCHAR* fmt, ...);
 
