@@ -66,6 +66,39 @@ void RemoveBounds(int16_t* count, int16_t* bounds, int k, int n)
     *count -= n;
 }
 
+// Drops every adjacent pair of bounds, at any position, of which both lie
+// within [lo, hi]: intervals wholly inside the new one and gaps wholly inside
+// it. The bounds within [lo, hi] are one run of the ascending list; pairs go
+// from its left, so of an odd run its last bound stays. Returns where the run
+// began.
+int SpanRemoveInside(int16_t* count, int16_t* bounds, int lo, int hi)
+{
+    int p = 0;
+    while (p < *count && bounds[p] < lo)
+        ++p;
+    int q = p;
+    while (q < *count && bounds[q] <= hi)
+        ++q;
+    const int inside = (q - p) & ~1;
+    if (inside)
+        RemoveBounds(count, bounds, p, inside);
+    return p;
+}
+
+// Drops every adjacent pair that is not ascending, which merges an interval
+// with a neighbour it touches or overlaps. Pairs before `first` are known to
+// be ascending.
+void SpanMergeTouching(int16_t* count, int16_t* bounds, int first)
+{
+    int k = first > 0 ? first : 0;
+    while (k + 1 < *count) {
+        if (bounds[k] >= bounds[k + 1])
+            RemoveBounds(count, bounds, k, 2);
+        else
+            ++k;
+    }
+}
+
 } // namespace
 
 void SpanInsert(int16_t* count, int16_t* bounds, int lo, int hi)
@@ -73,20 +106,7 @@ void SpanInsert(int16_t* count, int16_t* bounds, int lo, int hi)
     const int end = hi + 1;
     if (end <= lo)
         return;
-    // Drop the adjacent pairs of bounds, at any position, that lie wholly
-    // within [lo, end]: intervals inside the new one and gaps inside it. The
-    // bounds within it are one run; pairs go from its left, so of an odd run
-    // its last bound stays.
-    int p = 0;
-    while (p < *count && bounds[p] < lo)
-        ++p;
-    int q = p;
-    while (q < *count && bounds[q] <= end)
-        ++q;
-    const int inside = (q - p) & ~1;
-    if (inside)
-        RemoveBounds(count, bounds, p, inside);
-    int i = p;
+    int i = SpanRemoveInside(count, bounds, lo, end);
     while (i < *count && bounds[i] <= lo)
         ++i;
     if (i & 1) {
@@ -101,16 +121,8 @@ void SpanInsert(int16_t* count, int16_t* bounds, int lo, int hi)
     bounds[i] = static_cast<int16_t>(lo);
     bounds[i + 1] = static_cast<int16_t>(end);
     *count += 2;
-    // Merge with a neighbour that the new interval touches or overlaps:
-    // drop every adjacent pair that is not ascending. Only pairs next to the
-    // new bounds can be; the scan starts just before them.
-    int k = i > 0 ? i - 1 : 0;
-    while (k + 1 < *count && k <= i + 2) {
-        if (bounds[k] >= bounds[k + 1])
-            RemoveBounds(count, bounds, k, 2);
-        else
-            ++k;
-    }
+    // Only the pairs next to the new bounds can be out of order.
+    SpanMergeTouching(count, bounds, i - 1);
 }
 
 void CSpanBuffer::Init(int rows)
