@@ -135,7 +135,7 @@ BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* time) {
 namespace plat {
 
 void UseVirtualClock(bool useVirtual) {
-    if (useVirtual && !g_Virtual) ResetVirtualClock();
+    if (useVirtual) ResetVirtualClock();
     g_Virtual = useVirtual;
 }
 

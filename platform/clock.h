@@ -24,9 +24,10 @@ namespace plat {
 // The tick count the virtual clock starts with.
 constexpr DWORD kVirtualStartTick = 3600000;
 
-// Switches between the virtual clock and the real one. Switching from the
-// real clock to the virtual one resets it to its start (the date above, tick
-// one hour); call SetVirtualTime after it to start elsewhere.
+// Switches between the virtual clock and the real one. Every call with true
+// starts the virtual clock afresh (the date above, tick one hour), so each
+// run or test that asks for it begins alike; call SetVirtualTime after it to
+// start elsewhere.
 void UseVirtualClock(bool useVirtual);
 bool IsVirtualClock();
 // Sets the virtual clock: the date and time now and the tick count now. An

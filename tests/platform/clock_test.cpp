@@ -39,6 +39,13 @@ TEST_F(VirtualClock, AdvancesTickAndDateTogether) {
     EXPECT_EQ(t.wSecond, 0);
     EXPECT_EQ(t.wMilliseconds, 500);
     EXPECT_EQ(t.wDayOfWeek, 6);  // a Saturday
+
+    // Asking for the virtual clock again starts it afresh.
+    plat::UseVirtualClock(true);
+    EXPECT_EQ(GetTickCount(), plat::kVirtualStartTick);
+    GetSystemTime(&t);
+    EXPECT_EQ(t.wYear, 2005);
+    EXPECT_EQ(t.wMonth, 6);
 }
 
 TEST(Clock, RealClockIsNotMovedByAdvance) {
