@@ -69,8 +69,11 @@ void DestroyTree(Window* w) {
     w = it->second.get();
     RemoveTimersOf(h);
     Unlink(w);
-    w->children.clear();
+    // The record stays (handles are never reused) but lets go of what it held.
     w->alive = false;
+    std::vector<HWND>().swap(w->children);
+    std::u16string().swap(w->text);
+    std::vector<LONG_PTR>().swap(w->extra);
 }
 
 // Index of an extra word (byte offset, steps of 4), or -1.

@@ -155,8 +155,7 @@ void ExposeScreenRect(const RECT& screenRect, Window* except) {
     SubtractRect(&bare, kTitleBar);
     for (HWND t : TopLevelWindows()) {
         Window* tw = FromHandle(t);
-        if (tw && tw != except && (tw->style & WS_VISIBLE) && !tw->destroying)
-            SubtractRect(&bare, ScreenRect(tw));
+        if (tw && (tw->style & WS_VISIBLE) && !tw->destroying) SubtractRect(&bare, ScreenRect(tw));
     }
     FillScreenRegion(bare, RGB(0, 0, 0));
 }
