@@ -1,4 +1,6 @@
 // The pen, single pixels and lines.
+#include <cstdint>
+
 #include "render/paint.h"
 #include "render/paint_edge_stepper.h"
 
@@ -38,14 +40,20 @@ void CPaintSurface::ClipLine(int* x0, int* y0, int x1, int y1) const
         return;
     // Only the first point moves, along the segment; an axis along which
     // the segment does not change is left alone.
+    // Products in 64 bits: a point moved along a segment that lies wholly
+    // beside the surface can land far away, and its second move multiplies
+    // that distance.
+    auto saturate = [](int64_t v) {
+        return static_cast<int>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+    };
     auto moveX = [&](int edge) {
         if (x1 != *x0)
-            *y0 += (y1 - *y0) * (edge - *x0) / (x1 - *x0);
+            *y0 = saturate(*y0 + static_cast<int64_t>(y1 - *y0) * (edge - *x0) / (x1 - *x0));
         *x0 = edge;
     };
     auto moveY = [&](int edge) {
         if (y1 != *y0)
-            *x0 += (x1 - *x0) * (edge - *y0) / (y1 - *y0);
+            *x0 = saturate(*x0 + static_cast<int64_t>(x1 - *x0) * (edge - *y0) / (y1 - *y0));
         *y0 = edge;
     };
     if (x1 != *x0) {
@@ -132,6 +140,20 @@ void CPaintSurface::LineTo(int x, int y, int colour)
     }
     if (visible) {
         ClipLine(&ex, &ey, sx, sy);
+        // The moved end may still lie far beside the surface (a segment
+        // wholly outside it is extended to the border): cut again.
+        const int near = 16384;
+        auto isNear = [near](int v) { return v >= -near && v <= near; };
+        if (!isNear(ex) || !isNear(ey) || !isNear(sx) || !isNear(sy)) {
+            int64_t ax = sx, ay = sy, bx = ex, by = ey;
+            visible = CutSegment(ax, ay, bx, by, -1, -1, width, height);
+            sx = static_cast<int>(ax);
+            sy = static_cast<int>(ay);
+            ex = static_cast<int>(bx);
+            ey = static_cast<int>(by);
+        }
+    }
+    if (visible) {
         const uint8_t index = static_cast<uint8_t>(colour + 10);
         // Stepped from both ends toward the middle along the major axis.
         const int64_t dx = static_cast<int64_t>(ex) - sx;

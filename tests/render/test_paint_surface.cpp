@@ -110,7 +110,15 @@ TEST(PaintSurface, LineIsClippedToTheSurface)
     s->LineTo(-2100000000, 4, 3);
     s->MoveTo(5, -2100000000);
     s->LineTo(5, 2100000000, 4);
+    // Within the clip range, but wholly beside the surface: moving the end
+    // to the border lands it far away, and the walk must stay short.
+    s->MoveTo(-8191, 8000);
+    s->LineTo(-8192, -8000, 5);
+    s->MoveTo(8192, -8192);
+    s->LineTo(8191, 8192, 5);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    for (uint8_t v : s.Pixels())
+        ASSERT_NE(v, 15);
     // Spans are off: the vertical line paints over the horizontal one.
     EXPECT_EQ(s.Runs(4, 13), (Points{{0, 4}, {6, 15}}));
     for (int y = 0; y < 8; ++y)
