@@ -58,6 +58,30 @@ TEST_F(FillTest, FarPolygonsFillOnlyTheGapsOfNearerOnes)
     }
 }
 
+TEST_F(FillTest, GouraudStepsFromBothEndsOfEachGap)
+{
+    // A shade table that shows the intensity itself: index 100 + i.
+    for (int i = -50; i <= 50; ++i)
+        g_ShadeTable[kShadeTableCentre + i] = 100 + i;
+    MemorySurface s(16, 4, true);
+    s.Polygon(Rect(2, 1, 3, 1));
+    s->FillFlat(7); // covers 2..3 of row 1, writes 2..4
+    s.ShadedPolygon(Rect(0, 0, 8, 1), {0, 40, 40, 0});
+    s->FillGouraud(0);
+    // Gap 0..1 from 0 to 40 x 1 / 8; gap 4..8 from 40 x 4 / 8 to 40.
+    const uint8_t row1[] = {100, 105, 7, 7, 120, 125, 130, 135, 140, 0};
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(s.At(x, 1), row1[x]) << x;
+    // An uneven step: the error term adds the remainder from both ends and
+    // the two halves meet in the middle.
+    MemorySurface t(16, 4, false);
+    t.ShadedPolygon(Rect(0, 0, 4, 2), {0, 10, 10, 0});
+    t->FillGouraud(0);
+    const uint8_t row[] = {100, 103, 105, 107, 110, 0};
+    for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(t.At(x, 1), row[x]) << x;
+}
+
 TEST_F(FillTest, SpansOffPaintsOverAndRecordsNothing)
 {
     for (bool gouraud : {false, true}) {
