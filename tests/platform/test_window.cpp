@@ -252,8 +252,14 @@ TEST_F(WindowTest, HidingTheForegroundWindowActivatesTheOneBelow) {
     EXPECT_EQ(GetFocus(), below);
     SetForegroundWindow(above);
     EXPECT_EQ(GetForegroundWindow(), below) << "a hidden window cannot be the foreground";
+    ClearLog();
     ShowWindow(above, SW_SHOW);
     EXPECT_EQ(GetForegroundWindow(), above);
+    auto shows = Logged(WM_SHOWWINDOW, above);
+    ASSERT_EQ(shows.size(), 1u);
+    EXPECT_EQ(shows[0].wParam, static_cast<WPARAM>(TRUE));
+    EXPECT_FALSE(IsWindowVisible(Make(u"", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, Make(u"hidden", 0, 0, 0, 9, 9), 1)))
+        << "a visible child of a hidden parent is not shown";
 }
 
 TEST_F(WindowTest, KeysGoToTheFocusedWindowAndSoftKeysOnlyThroughTheInterceptor) {

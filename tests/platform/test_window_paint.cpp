@@ -191,4 +191,29 @@ TEST_F(PaintTest, TheScreenHookSeesPaintsBeforeAnyLoopRuns) {
     EXPECT_EQ(Px(88, 210), kBlue) << "the splash shows in the soft-key rows";
 }
 
+TEST_F(PaintTest, TheTitleBarShowsTheForegroundTitleAndTheClock) {
+    auto band = [](int x0, int x1) {
+        std::vector<uint32_t> px;
+        for (int y = 0; y < 20; ++y)
+            for (int x = x0; x < x1; ++x) px.push_back(Px(x, y));
+        return px;
+    };
+    HWND h = Window(u"Fill", RGB(192, 192, 192), WS_VISIBLE, 0, 20, 176, 180);
+    SetWindowTextW(h, u"One");
+    plat::RunUntilIdle();
+    auto titleOne = band(0, 120), clockOne = band(130, 176);
+    SetWindowTextW(h, u"Two");
+    plat::RunUntilIdle();
+    EXPECT_NE(band(0, 120), titleOne);
+    EXPECT_EQ(band(130, 176), clockOne);
+    plat::AdvanceClock(60000);
+    plat::RunUntilIdle();
+    EXPECT_NE(band(130, 176), clockOne) << "the clock moved on a minute";
+    HWND other = Window(u"Fill", RGB(0, 0, 255), WS_VISIBLE, 0, 20, 176, 180);
+    SetWindowTextW(other, u"One");
+    plat::RunUntilIdle();
+    EXPECT_EQ(band(0, 120), titleOne) << "the new foreground window's title";
+    for (int x = 0; x < 176; x += 7) EXPECT_NE(Px(x, 10), kBlue);
+}
+
 }  // namespace
