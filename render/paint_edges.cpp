@@ -12,6 +12,8 @@
 // walk is clipped to the surface's rows, its steppers started exactly at the
 // first visible row, so a frame never spends time on invisible rows and the
 // visible crossings are those of the whole walk.
+#include <type_traits>
+
 #include "render/paint.h"
 #include "render/paint_edge_stepper.h"
 #include "render/palette.h"
@@ -101,45 +103,40 @@ void CPaintSurface::WalkEdge(int x0, int y0, int x1, int y1, const int* i0, cons
     // The first end covers rows ya..mid, the second mid+1..yb.
     const int64_t mid = ya + n / 2;
 
-    CEdgeStepper x{}, i{};
-    // First end, downward from its first visible row.
-    {
-        const int64_t from = ya < 0 ? 0 : ya;
-        const int64_t to = mid < lastRow ? mid : lastRow;
-        if (from <= to) {
-            x.Start(xa, xb, n, 1, from - ya);
-            if (shaded)
-                i.Start(ia, ib, n, 1, from - ya);
-            for (int64_t r = from;; ++r) {
-                EnterCrossing(static_cast<int>(r), static_cast<int>(x.value),
-                              static_cast<int>(i.value), shaded);
-                if (r == to)
-                    break;
-                x.Step();
-                if (shaded)
-                    i.Step();
-            }
+    // Each half is walked by the same loop, with the intensity stepper
+    // compiled in only for shaded edges.
+    auto walk = [&](auto shadedTag, int from, int to, int direction) {
+        constexpr bool kShaded = decltype(shadedTag)::value;
+        CEdgeStepper x{}, i{};
+        const int64_t k = direction > 0 ? from - ya : yb - from;
+        x.Start(xa, xb, n, direction, k);
+        if constexpr (kShaded)
+            i.Start(ia, ib, n, direction, k);
+        for (int r = from;; r += direction) {
+            EnterCrossing(r, static_cast<int>(x.value), static_cast<int>(i.value), kShaded);
+            if (r == to)
+                break;
+            x.Step();
+            if constexpr (kShaded)
+                i.Step();
         }
-    }
-    // Second end, upward from its first visible row.
-    {
-        const int64_t from = yb > lastRow ? lastRow : yb;
-        const int64_t to = mid + 1 > 0 ? mid + 1 : 0;
-        if (from >= to) {
-            x.Start(xa, xb, n, -1, yb - from);
-            if (shaded)
-                i.Start(ia, ib, n, -1, yb - from);
-            for (int64_t r = from;; --r) {
-                EnterCrossing(static_cast<int>(r), static_cast<int>(x.value),
-                              static_cast<int>(i.value), shaded);
-                if (r == to)
-                    break;
-                x.Step();
-                if (shaded)
-                    i.Step();
-            }
-        }
-    }
+    };
+    auto walkHalf = [&](int from, int to, int direction) {
+        if (shaded)
+            walk(std::true_type{}, from, to, direction);
+        else
+            walk(std::false_type{}, from, to, direction);
+    };
+    // First end, toward larger rows from its first visible row.
+    const int64_t firstFrom = ya < 0 ? 0 : ya;
+    const int64_t firstTo = mid < lastRow ? mid : lastRow;
+    if (firstFrom <= firstTo)
+        walkHalf(static_cast<int>(firstFrom), static_cast<int>(firstTo), 1);
+    // Second end, back toward smaller rows from its first visible row.
+    const int64_t secondFrom = yb > lastRow ? lastRow : yb;
+    const int64_t secondTo = mid + 1 > 0 ? mid + 1 : 0;
+    if (secondFrom >= secondTo)
+        walkHalf(static_cast<int>(secondFrom), static_cast<int>(secondTo), -1);
 }
 
 void CPaintSurface::EdgeTo(int x, int y)

@@ -106,6 +106,12 @@ void SpanInsert(int16_t* count, int16_t* bounds, int lo, int hi)
     const int end = hi + 1;
     if (end <= lo)
         return;
+    if (*count == 0) {
+        bounds[0] = static_cast<int16_t>(lo);
+        bounds[1] = static_cast<int16_t>(end);
+        *count = 2;
+        return;
+    }
     int i = SpanRemoveInside(count, bounds, lo, end);
     while (i < *count && bounds[i] <= lo)
         ++i;
