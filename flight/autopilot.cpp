@@ -1,0 +1,6 @@
+// The autopilot. Its programs and holds come later: Fly lets the physics run.
+#include "flight/autopilot.h"
+
+void CAutoPilot::SetParameters(const CAutopilotParameterSet&) {}
+
+INT CAutoPilot::Fly(CFlightModel*, double) { return 1; }
