@@ -282,7 +282,7 @@ BOOL DestroyWindow(HWND hwnd) {
     bool shown = IsShown(w);
     RECT was = ScreenRect(w);
     ForgetCapture(w);
-    OnWindowGone(w, true);
+    OnWindowGone(w);
     DestroyTree(w);
     if (shown) ExposeScreenRect(was, nullptr);
     MarkTitleBarDirty();

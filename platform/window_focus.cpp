@@ -57,7 +57,7 @@ void ActivateTopLevel(Window* w) {
     if (!Inside(g_focus, w) || !FromHandle(g_focus)) SetFocus(target);
 }
 
-void OnWindowGone(Window* w, bool destroying) {
+void OnWindowGone(Window* w) {
     Window* top = TopLevelOf(w);
     bool wholeTop = top == w;
     if (!wholeTop && Inside(g_focus, w)) {
@@ -83,7 +83,6 @@ void OnWindowGone(Window* w, bool destroying) {
     } else {
         SetFocus(nullptr);
     }
-    (void)destroying;
     MarkTitleBarDirty();
 }
 

@@ -18,7 +18,7 @@ void HideWindow(Window* w) {
     w->style &= ~static_cast<DWORD>(WS_VISIBLE);
     if (shown) {
         ExposeScreenRect(was, w);
-        OnWindowGone(w, false);
+        OnWindowGone(w);
     }
     MarkTitleBarDirty();
 }

@@ -72,7 +72,7 @@ HWND HitTest(POINT screenPoint);
 // Focus and activation (window_focus.cpp).
 void ActivateTopLevel(Window* w);
 // Focus and foreground bookkeeping when `w` hides or dies.
-void OnWindowGone(Window* w, bool destroying);
+void OnWindowGone(Window* w);
 void ForgetCapture(Window* w);
 void ResetFocus();
 
