@@ -391,4 +391,24 @@ TEST_F(WindowTest, TapsOnTheTitleBarOrBareDesktopReachNobody) {
     EXPECT_TRUE(Logged(WM_LBUTTONDOWN).empty());
 }
 
+TEST_F(WindowTest, TopmostNoActivateBarsStayAboveWithoutTakingTheFocus) {
+    HWND main = Make(u"main", WS_VISIBLE, 0, 20, 176, 200);
+    HWND bar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, u"Logger", u"bar", WS_POPUP | WS_VISIBLE, 0, 200,
+                               176, 20, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetForegroundWindow(), main);
+    EXPECT_EQ(GetFocus(), main);
+    HWND dialog = Make(u"dialog", WS_POPUP | WS_VISIBLE, 0, 20, 176, 200);
+    EXPECT_EQ(GetForegroundWindow(), dialog);
+    ClearLog();
+    plat::Tap(20, 210);
+    plat::Tap(20, 100);
+    plat::RunUntilIdle();
+    auto downs = Logged(WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[0].hwnd, bar) << "the bar stays above the newer window";
+    EXPECT_EQ(downs[1].hwnd, dialog);
+    DestroyWindow(dialog);
+    EXPECT_EQ(GetForegroundWindow(), main) << "the bar is never the window below";
+}
+
 }  // namespace
