@@ -70,7 +70,8 @@ bool BuildShadow(std::vector<uint8_t>& out)
 
 bool BuildSmokePuff(std::vector<uint8_t>& out)
 {
-    MeshBuilder b(2);
+    // A puff about twelve feet across.
+    MeshBuilder b(0);
     b.Billboard(V3{0, 0, 0}, PuffTexture());
     return b.Build("HUMO", out);
 }

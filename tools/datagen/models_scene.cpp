@@ -1,6 +1,8 @@
 // Scene models: buildings and landmarks that between them show every kind
 // of face the renderer draws (flat, shaded smoothly, textured with their own
 // or a shared texture, lines, spheres, billboards and dots).
+#include <cmath>
+
 #include "tools/datagen/models.h"
 
 bool BuildHangar(std::vector<uint8_t>& out)
@@ -9,12 +11,14 @@ bool BuildHangar(std::vector<uint8_t>& out)
     // doors across the front (its own texture), a smooth vaulted roof.
     MeshBuilder b(4);
     const V3 inside{0, 12, 0};
-    const int wall = Shade(9, 0), roof = Shade(12, 1);
+    // Textured faces carry a direct palette index (256 + index) as their
+    // colour: it is what they show wherever they are drawn without texels.
+    const int wall = 256 + 10 + Shade(9, 0), door = 256 + 10 + Shade(9, 1), roof = Shade(12, 1);
     const Texture siding = SidingTexture();
     b.SlotFace({{-40, 0, 30}, {-40, 25, 30}, {40, 25, 30}, {40, 0, 30}}, wall, inside, 1, siding);
     b.SlotFace({{-40, 0, -30}, {-40, 25, -30}, {40, 25, -30}, {40, 0, -30}}, wall, inside, 1, siding);
     b.SlotFace({{-40, 0, -30}, {-40, 25, -30}, {-40, 25, 30}, {-40, 0, 30}}, wall, inside, 1, siding);
-    b.TexturedFace({{40, 25, -30}, {40, 0, -30}, {40, 0, 30}, {40, 25, 30}}, wall, inside, DoorTexture());
+    b.TexturedFace({{40, 25, -30}, {40, 0, -30}, {40, 0, 30}, {40, 25, 30}}, door, inside, DoorTexture());
     // The vault: an arc over the walls, four bays wide.
     static const int kArcZ[5] = {-30, -15, 0, 15, 30};
     static const int kArcY[5] = {25, 34, 37, 34, 25};
@@ -27,7 +31,7 @@ bool BuildHangar(std::vector<uint8_t>& out)
         std::vector<V3> gable;
         for (int i = 0; i < 5; ++i)
             gable.push_back(V3{x, kArcY[i], kArcZ[i]});
-        b.Face(gable, wall, V3{0, 28, 0});
+        b.Face(gable, Shade(9, 0), V3{0, 28, 0});
     }
     return b.Build("HANGAR", out);
 }
@@ -39,7 +43,9 @@ bool BuildWaterTower(std::vector<uint8_t>& out)
     const int steel = Shade(6, 0);
     for (int sx : {-1, 1})
         for (int sz : {-1, 1})
-            b.Polyline({{10 * sx, 0, 10 * sz}, {6 * sx, 40, 6 * sz}}, steel);
+            // Three points, so that the near-object clipping (which keeps
+            // polygons of three points or more) keeps the leg.
+            b.Polyline({{10 * sx, 0, 10 * sz}, {8 * sx, 20, 8 * sz}, {6 * sx, 40, 6 * sz}}, steel);
     b.Polyline({{-9, 12, -9}, {9, 12, -9}, {9, 12, 9}, {-9, 12, 9}, {-9, 12, -9}}, steel);
     b.Polyline({{-7, 30, -7}, {7, 30, -7}, {7, 30, 7}, {-7, 30, 7}, {-7, 30, -7}}, steel);
     const Texture tank = TankTexture();
@@ -75,14 +81,23 @@ bool BuildTree(std::vector<uint8_t>& out)
     // A broadleaf tree: a brown trunk and a rounded crown shaded smoothly.
     MeshBuilder b(3);
     b.Box(V3{-2, 0, -2}, V3{2, 12, 2}, Shade(17, 4));
-    const V3 c{0, 24, 0};
-    const V3 top{0, 38, 0}, bottom{0, 10, 0};
-    const V3 ring[6] = {{12, 24, 0}, {6, 25, 11}, {-6, 23, 11}, {-12, 24, 0}, {-6, 25, -11}, {6, 23, -11}};
+    // The crown: a top, two staggered rings of six and a bottom, every
+    // vertex normal pointing out from the crown's centre.
+    const V3 c{0, 25, 0};
+    const V3 top{0, 38, 0}, bottom{0, 11, 0};
+    V3 upper[6], lower[6];
     for (int i = 0; i < 6; ++i) {
-        const V3& a = ring[i];
-        const V3& d = ring[(i + 1) % 6];
-        b.SmoothFace({top, a, d}, Shade(16, 0), c, c);
-        b.SmoothFace({bottom, a, d}, Shade(16, 1), c, c);
+        const double a = i * 3.14159265 / 3, b2 = a + 3.14159265 / 6;
+        upper[i] = V3{(int)std::lround(10 * std::cos(a)), 30, (int)std::lround(10 * std::sin(a))};
+        lower[i] = V3{(int)std::lround(12 * std::cos(b2)), 20, (int)std::lround(12 * std::sin(b2))};
+    }
+    const int leaves = Shade(16, 0), shadow = Shade(16, 1);
+    for (int i = 0; i < 6; ++i) {
+        const int j = (i + 1) % 6;
+        b.SmoothFace({top, upper[i], upper[j]}, Shade(3, 1), c, c);
+        b.SmoothFace({upper[i], upper[j], lower[i]}, leaves, c, c);
+        b.SmoothFace({upper[j], lower[j], lower[i]}, leaves, c, c);
+        b.SmoothFace({bottom, lower[i], lower[j]}, shadow, c, c);
     }
     return b.Build("TREE", out);
 }
