@@ -9,10 +9,19 @@
 class CFlightModel;
 class CNavReceiver;
 
-// The 56-byte autopilot parameter set of the aircraft file, as stored.
+// The 56-byte autopilot parameter set of the aircraft file, as stored; its
+// program pointer slot (offset 52) is not used in memory.
 struct CAutopilotParameterSet {
     BYTE bytes[56];
 };
+
+// One program entry of a parameter set: three words the autopilot reads.
+struct CAutopilotProgramEntry {
+    INT words[3];
+};
+
+// The program entries of one parameter set.
+class CAutopilotProgram : public CArrayOf<CAutopilotProgramEntry> {};
 
 class CAutoPilot {
 public:

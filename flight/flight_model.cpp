@@ -1,41 +1,261 @@
-// Construction, queries and commands of the flight model.
+// Construction, teardown, queries and commands of the flight model.
 #include "flight/flight_model.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "cockpit/atc_station.h"
+#include "flight/engines.h"
+#include "flight/flight_links.h"
+#include "platform/clock.h"
+#include "world/object3d.h"
+
+namespace {
+
+constexpr double kRightAngle = 1.57079635;
+constexpr double kHalfTurn = 3.1415927;
+
+float SetFloat(const CAutopilotParameterSet& set, int offset)
+{
+    uint32_t bits = static_cast<uint32_t>(set.bytes[offset]) | (static_cast<uint32_t>(set.bytes[offset + 1]) << 8) |
+                    (static_cast<uint32_t>(set.bytes[offset + 2]) << 16) |
+                    (static_cast<uint32_t>(set.bytes[offset + 3]) << 24);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+INT SetWord(const CAutopilotParameterSet& set, int offset)
+{
+    uint32_t bits = static_cast<uint32_t>(set.bytes[offset]) | (static_cast<uint32_t>(set.bytes[offset + 1]) << 8) |
+                    (static_cast<uint32_t>(set.bytes[offset + 2]) << 16) |
+                    (static_cast<uint32_t>(set.bytes[offset + 3]) << 24);
+    return static_cast<INT>(bits);
+}
+
+double OrDefault(float value, double fallback)
+{
+    return value == 0.0f ? fallback : static_cast<double>(value);
+}
+
+} // namespace
 
 CFlightModel::CFlightModel(CObject3D* owner)
 {
     m_Body.m_pOwner = owner;
-    static const char16_t* const kSoundNames[SoundNameCount] = {
+    static const WCHAR* const kSoundNames[SoundNameCount] = {
         u"ENGINE", u"STALL", u"FLAPS", u"CRASH", u"TOUCH", u"GEAR", u"HIT", u"FIRE"};
     for (int i = 0; i < SoundNameCount; i++)
         m_SoundNames[i] = kSoundNames[i];
     m_TowPlaneName = u"RALLYE";
+    m_Body.m_Position = CVector3(-28000.0, 600.0, 0.0);
+    m_Body.m_Orientation.At(2, 2) = -1.0;
+    m_Body.m_Orientation.Transposed(m_Body.m_Transposed);
+    BuildDefaultElements();
+    m_Body.Integrate(this, 0.0);
+    m_Body.m_Orientation.Transposed(m_Body.m_Transposed);
+    SelectAutopilotParameters(0);
 }
 
-CFlightModel::~CFlightModel() {}
+CFlightModel::~CFlightModel()
+{
+    FreeElements();
+}
 
-void CFlightModel::HandleKeys(CSimView*, double) {}
-void CFlightModel::Step() {}
-void CFlightModel::Simulate(double, CVector3&, CVector3&) {}
-void CFlightModel::ElementForce(CForceElement*, double, CVector3&, CVector3&) {}
-INT CFlightModel::Load(const CWString&, INT) { return 0; }
-INT CFlightModel::IsGearDown() { return m_ContactPoints.GetSize() > 0 && m_GearExtension > 0.8; }
-void CFlightModel::Tick(double) {}
-void CFlightModel::FreeElements() {}
-double CFlightModel::GetHeading() const { return 0.0; }
-double CFlightModel::GetTurnRate() const { return 0.0; }
-double CFlightModel::GetVerticalSpeed() const { return 0.0; }
-CAtcStation* CFlightModel::GetComStation() const { return nullptr; }
-double CFlightModel::GetCurrentMass() const { return m_EmptyMass; }
-INT CFlightModel::AnyEngineRunning() const { return 0; }
-INT CFlightModel::IsSoundSource() const { return 0; }
-double CFlightModel::GetTimeCompression() const { return 2.0; }
-INT CFlightModel::GetSecondName(CWString&) const { return 0; }
-double CFlightModel::GetTotalEnergy() const { return 0.0; }
-void CFlightModel::SelectAutopilotParameters(int) {}
-void CFlightModel::SetAutopilot(INT, double, double) {}
-void CFlightModel::SetThrottle(INT, INT) {}
-void CFlightModel::StartEngines(INT) {}
-void CFlightModel::SetHandoffPending() {}
-void CFlightModel::SetComFrequency(double) {}
-void CFlightModel::Crash(double) {}
-void CFlightModel::SetAttitude(double, double, double) {}
+void CFlightModel::FreeElements()
+{
+    if (m_pAirfoils[0]) {
+        for (AirfoilTable*& table : m_pAirfoils) {
+            delete table;
+            table = nullptr;
+        }
+    }
+    for (EngineTable*& table : m_pEngineTables) {
+        delete table;
+        table = nullptr;
+    }
+    CForceElement** owned[] = {&m_pTail, &m_pTailReaction, &m_pRudderReaction, &m_pWeight, &m_pRightWing,
+                               &m_pLeftWing, &m_pAileronReaction, &m_pRotors[0], &m_pRotors[1], &m_pRotors[2],
+                               &m_pRotors[3], &m_pTowHook, &m_pFin, &m_pEngines[0], &m_pEngines[1],
+                               &m_pEngines[2], &m_pEngines[3]};
+    for (CForceElement** slot : owned) {
+        delete *slot;
+        *slot = nullptr;
+    }
+    for (int i = 0; i < m_ContactPoints.GetSize(); i++)
+        delete m_ContactPoints[i];
+    m_ContactPoints.RemoveAll();
+    for (int i = 0; i < m_AuxElements.GetSize(); i++)
+        delete static_cast<CAuxiliaryElement*>(m_AuxElements[i]);
+    m_AuxElements.RemoveAll();
+    for (CAutopilotProgram& program : m_AutopilotPrograms)
+        program.RemoveAll();
+}
+
+double CFlightModel::GetHeading() const
+{
+    const CObject3D* owner = m_Body.m_pOwner;
+    if (!owner)
+        return kRightAngle - std::atan2(m_Body.m_Orientation.At(2, 0), m_Body.m_Orientation.At(0, 0));
+    return kRightAngle - std::atan2(static_cast<double>(owner->m_XAxis.z), static_cast<double>(owner->m_XAxis.x));
+}
+
+double CFlightModel::GetTurnRate() const
+{
+    // A body that has not moved since its last placement has no rate; the
+    // heading difference is taken the short way round.
+    if (m_Body.m_Dt == 0.0)
+        return 0.0;
+    double d = GetHeading() - m_PreviousHeading;
+    while (d > kHalfTurn)
+        d -= 2.0 * kHalfTurn;
+    while (d < -kHalfTurn)
+        d += 2.0 * kHalfTurn;
+    return d / m_Body.m_Dt * -50000.0;
+}
+
+double CFlightModel::GetVerticalSpeed() const
+{
+    if (m_Body.m_Dt == 0.0)
+        return 0.0;
+    return (m_Body.GetAltitudeTenFeet() - m_Body.m_PreviousAltitude) * (15000.0 / m_Body.m_Dt);
+}
+
+CAtcStation* CFlightModel::GetComStation() const
+{
+    return FindStationByFrequency(static_cast<float>(m_ComFrequency));
+}
+
+double CFlightModel::GetCurrentMass() const
+{
+    const double m = m_EmptyMass;
+    if (m_FuelCapacity > 0.0)
+        return m - m * (m_FuelShare * (m_FuelCapacity - m_Fuel) / m_FuelCapacity) * 0.01;
+    return m;
+}
+
+INT CFlightModel::AnyEngineRunning() const
+{
+    for (int i = 0; i < m_nEngines && i < MaxEngines; i++) {
+        if (!m_EngineStopped[i])
+            return 1;
+    }
+    return 0;
+}
+
+INT CFlightModel::IsSoundSource() const
+{
+    if (SoundMuted())
+        return 0;
+    return m_Body.m_pOwner && m_Body.m_pOwner->IsUserAircraft() ? 1 : 0;
+}
+
+double CFlightModel::GetTimeCompression() const
+{
+    return MainTimeCompression();
+}
+
+INT CFlightModel::GetSecondName(CWString& out) const
+{
+    if (m_SecondName.IsEmpty())
+        return 0;
+    out = m_SecondName;
+    return 1;
+}
+
+double CFlightModel::GetTotalEnergy() const
+{
+    const double m = GetCurrentMass();
+    const double v = m_Body.m_VelocityScale * m_Speed;
+    return m * (v * v) + m_Body.m_Position.y * m;
+}
+
+void CFlightModel::SelectAutopilotParameters(int n)
+{
+    if (n < 0 || n > 2)
+        return;
+    const CAutopilotParameterSet& set = m_AutopilotSets[n];
+    CAutoPilot& ap = m_AutoPilot;
+    ap.m_ModeWord = SetWord(set, 0);
+    ap.m_VerticalSpeedSetting = OrDefault(SetFloat(set, 36), 100.0);
+    ap.m_P1 = OrDefault(SetFloat(set, 32), -1.0);
+    ap.m_P2 = OrDefault(SetFloat(set, 40), 70.0);
+    ap.m_P3 = OrDefault(SetFloat(set, 44), 10.0);
+    ap.m_P4 = OrDefault(SetFloat(set, 4), 0.4);
+    const int g[3] = {20, 24, 28};
+    const int h[3] = {8, 12, 16};
+    for (int i = 0; i < 3; i++) {
+        const float gv = SetFloat(set, g[i]);
+        if (gv != 0.0f)
+            ap.m_G[i] = gv;
+        const float hv = SetFloat(set, h[i]);
+        if (hv != 0.0f)
+            ap.m_H[i] = hv;
+    }
+}
+
+void CFlightModel::SetAutopilot(INT enable, double heading, double altitude)
+{
+    m_SelectedHeading = heading;
+    m_AutoPilot.m_TargetAltitude = altitude;
+    m_AutoPilot.m_TargetHeading = heading;
+    m_AutopilotEngaged = enable;
+    m_AutoPilot.m_HeadingHold = enable;
+    m_AutoPilot.m_AltitudeHold = enable;
+}
+
+void CFlightModel::SetThrottle(INT percent, INT engine)
+{
+    if (percent > 90 && !AnyEngineRunning() && m_nAircraftType == 2) {
+        if (m_DelayedStartTick == 0) {
+            m_DelayedStartTick = GetTickCount() + 4000;
+            m_DelayedStartPercent = 100;
+        }
+        m_Body.m_Velocity.y -= 2.0;
+        WorldReleaseTowRope();
+    }
+    if (engine != -1) {
+        if (engine >= 0 && engine < MaxEngines)
+            m_CommandedThrottle[engine] = percent;
+        return;
+    }
+    for (int i = 0; i < m_nEngines && i < MaxEngines; i++)
+        m_CommandedThrottle[i] = percent;
+}
+
+void CFlightModel::StartEngines(INT percent)
+{
+    if (percent != 100)
+        return;
+    for (int i = 0; i < MaxEngines; i++) {
+        m_EngineStopped[i] = 0;
+        m_CommandedThrottle[i] = 100.0;
+    }
+}
+
+void CFlightModel::SetHandoffPending()
+{
+    m_HandoffPending = 1;
+    m_HandoffTick = GetTickCount();
+}
+
+void CFlightModel::SetComFrequency(double mhz)
+{
+    m_HandoffPending = 0;
+    m_ComFrequency = std::floor(mhz * 100.0 + 0.5) * 0.01;
+}
+
+void CFlightModel::Crash(double impact)
+{
+    if (m_Crashed)
+        return;
+    if (IsSoundSource())
+        SoundPlayCrash();
+    // The aircraft object's crash takes no impact value: it only needs to
+    // know that it crashed.
+    (void)impact;
+    if (m_Body.m_pOwner)
+        m_Body.m_pOwner->Crash();
+    m_Crashed = 1;
+    m_CrashTick = GetTickCount();
+}

@@ -49,7 +49,7 @@ public:
     explicit CFlightModel(CObject3D* owner);
     CFlightModel(const CFlightModel&) = delete;
     CFlightModel& operator=(const CFlightModel&) = delete;
-    ~CFlightModel();
+    virtual ~CFlightModel();
 
     // Keys of one frame (pilot controls); the key step scales the rates.
     virtual void HandleKeys(CSimView* view, double keyStep);
@@ -67,9 +67,38 @@ public:
     virtual INT GetLaunchMode() { return m_LaunchMode; }
     virtual INT IsGearDown();
 
-    // One frame of dt milliseconds: forces at the fixed step, integration.
-    void Tick(double dt);
+    // One frame of dt milliseconds: keys or autopilot, engines, one force
+    // step at the fixed rate, integration over dt, sound cues. `user`: the
+    // keys fly this aircraft.
+    void Tick(CSimView* view, double dt, INT user);
     void FreeElements();
+
+    // Force elements and aerodynamics.
+    void BuildDefaultElements();
+    void BuildRotorElements();
+    void AddEngineElement(int engine, double x, double y, double z);
+    void UpdateElementPosition(CForceElement& element) const;
+    void UpdateElementFrame(CForceElement& element) const;
+    double GetLocalAirflow(const CForceElement& element, double& speed, CVector3& airflow) const;
+    double UpdateAirDensity();
+    void ApplyWingForce(CForceElement& wing, const AirfoilTable* table, const AirfoilTable* second,
+                        CVector3& forceSum, CVector3& momentSum, double sign, double dt, double aileronTerm,
+                        double& angle, double& lift);
+    // Applies a force f along an element (its world direction and position).
+    void ApplyAlong(const CForceElement& element, double f, double kF, double kM, CVector3& forceSum,
+                    CVector3& momentSum) const;
+
+    // Engines, fuel, gear and ground.
+    double GetEnginePower(int engine) const;
+    INT BurnFuel(const EngineTable* table, double dt);
+    double GetEngineRpm();
+    INT GetContactHeight() const;
+    void BuildContactPoints();
+    void AttachTowHook(INT front);
+    void AttachTowPlaneHook();
+    void ReleaseTowHook();
+    void SpoolEngines(double dt);
+    void UpdateGear();
 
     // Queries.
     double GetHeading() const;
@@ -98,7 +127,7 @@ public:
     void SetAttitude(double first, double second, double third);
 
     CRigidBody m_Body;
-    CWString m_AircraftName;
+    CWString m_Name;  // the aircraft name it was loaded by
     CWString m_Description;
     CWString m_SoundNames[SoundNameCount];
     CWString m_TowPlaneName;
@@ -230,6 +259,8 @@ public:
     DWORD m_GearToggleTick = 0;
     DWORD m_CrashTick = 0;
     CAutopilotParameterSet m_AutopilotSets[3] = {};
+    // The program entries of the three sets (their pointer slots in memory).
+    CAutopilotProgram m_AutopilotPrograms[3];
     CForceElement* m_pWeight = nullptr;
     CForceElement* m_pTowHook = nullptr;
     double m_HookTension = 0.0;
@@ -244,7 +275,7 @@ public:
     CForceElement* m_pRotors[4] = {nullptr, nullptr, nullptr, nullptr};
     CContactPointArray m_ContactPoints;
     INT m_OnGround = 0;
-    INT m_AircraftType = 0;
+    INT m_nAircraftType = 0;
     CForceElement m_WindElement;
     INT m_ModelOffsets[3] = {0, 0, 0};
     double m_WindSpeed = 0.0;
