@@ -145,7 +145,15 @@ int ClipPass(const VectorQ15* in, const VectorQ15* inNormals, int n, VectorQ15* 
         const int64_t divisor = ((((int64_t)q.z - p.z) * k) >> 14) - (((qc - pc) * 16383) >> 14);
         if (divisor == 0 || m >= kClipListCapacity)
             continue;
-        const int64_t t = (pc * 16383 - (int64_t)p.z * k) / divisor;
+        // t = numerator / divisor (truncated) lies in 0..16383 only when the
+        // quotient is 0 or positive and below 16384; most edges fail that
+        // without a division.
+        const int64_t numerator = pc * 16383 - (int64_t)p.z * k;
+        const int64_t an = numerator < 0 ? -numerator : numerator;
+        const int64_t ad = divisor < 0 ? -divisor : divisor;
+        if ((numerator < 0) != (divisor < 0) ? an >= ad : an >= ad * 16384)
+            continue;
+        const int64_t t = numerator / divisor;
         if (t < 0 || t >= 16384)
             continue;
         out[m].x = Saturate32(p.x + ((((int64_t)q.x - p.x) * t) >> 14));

@@ -200,7 +200,13 @@ int CMesh::Draw(CPaintSurface* surface, const MatrixQ15& matrix, INT x, INT y, I
     int level = z / 16384;
     if (g_SavedRenderMode == MESH_MODE_FULL && mode != MESH_MODE_FULL)
         level += 3;
-    BuildDepthShadeTable(256, level);
+    // The table of scale 256 is a function of the minimum level alone (the
+    // palette build leaves the level-0 table), and its last entry names that
+    // level: 10 + 19 x min(level, 10). Most meshes of a frame share a level,
+    // so the table is rebuilt only when it changes.
+    const int tableLevel = level > 10 ? 10 : level;
+    if (level < 0 || g_ShadeTable[kShadeTableSize - 1] != 10 + 19 * tableLevel)
+        BuildDepthShadeTable(256, level);
     if (mode != MESH_MODE_FULL)
         g_SmoothShading = 0;
 

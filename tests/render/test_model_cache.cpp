@@ -172,10 +172,16 @@ TEST_F(ModelCacheDeathTest, MissingOrShortDigitsAreFatal)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const char* name : {"SOMBRA", "HUMO", "_CAMPO", "bird", "planeador"})
         AddModel(name);
-    EXPECT_EXIT(LoadCommonModels(), ::testing::ExitedWithCode(255), "NUMBERS.iab missing");
+    // The models loaded before the fatal box are freed at exit, so that the
+    // leak checker of the sanitizer build does not change the exit code.
+    auto load = [] {
+        std::atexit([] { FreeAllModels(); });
+        LoadCommonModels();
+    };
+    EXPECT_EXIT(load(), ::testing::ExitedWithCode(255), "NUMBERS.iab missing");
     // Sizes that promise more bytes than the file holds.
     dir.Write("ground/NUMBERS.iab", std::string("\x40\x00\x40\x00\x01\x02", 6));
-    EXPECT_EXIT(LoadCommonModels(), ::testing::ExitedWithCode(255), "NUMBERS.iab missing");
+    EXPECT_EXIT(load(), ::testing::ExitedWithCode(255), "NUMBERS.iab missing");
 }
 
 }  // namespace
