@@ -1,0 +1,16 @@
+// Stand-ins of the tow rope: no rope exists yet, so there is nothing to
+// release, stop or update.
+#include "flight/towing.h"
+
+void CWorld::ReleaseTowRope()
+{
+}
+
+void CWorld::StopTow()
+{
+    m_bTowActive = 0;
+}
+
+void CWorld::UpdateTowRope(CSimView*, int)
+{
+}

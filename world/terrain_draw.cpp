@@ -1,0 +1,212 @@
+// The terrain pass: the ring of ground tiles around the camera, each one of
+// the scenery's 64 cell models (or the field model outside the grid), with
+// the height map lifting the vertices that lie at height 0.
+#include <cstdint>
+#include <algorithm>
+#include <cstdlib>
+
+#include "flight/aircraft_objects.h"
+#include "flight/flight_model.h"
+#include "render/mesh.h"
+#include "render/mesh_draw.h"
+#include "render/model.h"
+#include "render/quality.h"
+#include "shell/main_window.h"
+#include "world/object3d.h"
+#include "world/terrain.h"
+#include "world/world.h"
+
+INT CWorld::GetTerrainHeight(INT x, INT z) const
+{
+    if (!m_pHeightMap)
+        return 0;
+    return m_pHeightMap->SampleBilinear(x, z) << 8;
+}
+
+INT CWorld::TileVertexHeight(void* context, INT x, INT y, INT z)
+{
+    if (y != 0)
+        return y;
+    const CTileContext* tile = static_cast<const CTileContext*>(context);
+    if (!tile || !tile->world || !tile->world->m_pHeightMap)
+        return 0;
+    VectorQ15 p;
+    TransformVectorQ15T(p, tile->matrix, x, 0, z);
+    return tile->world->m_pHeightMap->SampleNearest(tile->x + (p.x << 8), tile->z + (p.z << 8));
+}
+
+int CWorld::FilterTerrainPart(CMesh*, int, INT*, void* context, CMeshPart** part)
+{
+    const CTileContext* tile = static_cast<const CTileContext*>(context);
+    if (!tile || !tile->world || !tile->world->m_pHeightMap || !part || !*part)
+        return 1;
+    // One shared scratch part: the drawer consumes it before it asks for
+    // the next part.
+    static CMeshPart s_Scratch;
+    s_Scratch = **part;
+    for (int i = 0; i < s_Scratch.m_nVertexCount && i < MESH_MAX_VERTICES; ++i) {
+        CMeshVertex& v = s_Scratch.m_Vertices[i];
+        if (v.y == 0)
+            v.y = TileVertexHeight(context, v.x, 0, v.z);
+    }
+    for (CMeshVertex& v : s_Scratch.m_Plane)
+        if (v.y == 0)
+            v.y = TileVertexHeight(context, v.x, 0, v.z);
+    if (s_Scratch.m_RefPoint.y == 0)
+        s_Scratch.m_RefPoint.y = TileVertexHeight(context, s_Scratch.m_RefPoint.x, 0, s_Scratch.m_RefPoint.z);
+    *part = &s_Scratch;
+    return 1;
+}
+
+namespace {
+
+// Texture variant by squared tile distance.
+int VariantFor(int d)
+{
+    if (d <= 5)
+        return 0;
+    if (d <= 10)
+        return 1;
+    if (d <= 32)
+        return 2;
+    return 3;
+}
+
+}  // namespace
+
+void CWorld::DrawTerrainTiles(const CTerrainCamera& camera, INT height, CMesh* mesh)
+{
+    if (!m_pGroundGrid || !camera.surface)
+        return;
+    const INT tx = (INT)(((int64_t)camera.x - TILE_HALF) / TILE_SIZE);
+    const INT tz = (INT)(((int64_t)camera.z + TILE_HALF) / TILE_SIZE);
+    INT range = m_nTerrainRange;
+    if (range < 1)
+        range = 1;
+    if (range > 7)
+        range = 7;
+    m_nTerrainRange = range;
+    if (m_bMapView) {
+        if (camera.y > 20000000)
+            return;
+        range = 8;
+    }
+    const int savedQuality = GetRenderQuality();
+    const INT savedMode = g_RenderMode;
+    // The main window's settings; the world's own copies serve without one.
+    const int simple = g_pMainWindow ? g_pMainWindow->m_bSimpleRender : m_bSimpleRender;
+    const int midMap = g_pMainWindow ? g_pMainWindow->m_nMidMap : m_bMidMap;
+    if (simple) {
+        if (mesh)
+            return;
+        g_RenderMode = 1;
+    }
+    const int halfColumns = m_nColumns / 2, halfRows = m_nRows / 2;
+
+    auto drawTile = [&](int dx, int dz) {
+        if (std::abs(dx) > range || std::abs(dz) > range)
+            return;
+        const INT X = tx + dx, Z = tz + dz;
+        g_TextureVariant = (midMap && !m_bMapView) ? VariantFor(dx * dx + dz * dz) : 0;
+
+        CMesh* tileMesh = nullptr;
+        CModel* tileModel = nullptr;
+        int rotation = 0;
+        bool gridCell = false;
+        CTileContext context{};
+        if (mesh) {
+            tileMesh = mesh;
+        } else {
+            if (-halfColumns < X && X < halfColumns && -halfRows < Z && Z < halfRows && m_nColumns > 0 &&
+                m_nRows > 0) {
+                const int column = (X + halfColumns) & (m_nColumns - 1);
+                const int row = (Z + halfRows) & (m_nRows - 1);
+                const BYTE cell = m_pGroundGrid[(size_t)row * (size_t)m_nColumns + (size_t)column];
+                const int type = cell & 63;
+                if (m_TileMeshes[type] && m_TileModels[type]) {
+                    tileMesh = m_TileMeshes[type];
+                    tileModel = m_TileModels[type];
+                    rotation = cell >> 6;
+                    gridCell = true;
+                }
+                context.column = column;
+                context.row = row;
+            }
+            if (!tileMesh) {
+                if (!g_FieldModel || !g_FieldModel->m_pMesh) {
+                    g_TextureVariant = 0;
+                    return;
+                }
+                tileModel = g_FieldModel;
+                tileMesh = g_FieldModel->m_pMesh;
+                rotation = 0;
+            }
+        }
+        const MatrixQ15& rot = TileRotationMatrix(rotation);
+        if (dx == 0 && dz == 0) {
+            if (gridCell && tileModel)
+                TransformVectorQ15(m_TerrainNormal, rot, tileModel->m_FixedLight[0], tileModel->m_FixedLight[1],
+                                   tileModel->m_FixedLight[2]);
+            else
+                m_TerrainNormal = {0, 0, 0};
+        }
+        MatrixQ15 r2;
+        MultiplyMatrixQ15T(r2, rot, camera.rotation);
+        const int64_t ox = (int64_t)X * TILE_SIZE, oy = height, oz = (int64_t)Z * TILE_SIZE;
+        int64_t ex = ox - camera.x, ey = oy - camera.y, ez = oz - camera.z;
+        int n = 0;
+        while (ex < -32768 || ex > 32768 || ey < -32768 || ey > 32768 || ez < -32768 || ez > 32768) {
+            ex /= 2;
+            ey /= 2;
+            ez /= 2;
+            ++n;
+        }
+        VectorQ15 view;
+        TransformVectorQ15(view, camera.view, (INT)ex, (INT)ey, (INT)ez);
+        const int shift = n - 8;
+        auto scale = [shift](INT v) -> INT {
+            return shift >= 0 ? (INT)((int64_t)v << shift) : (v >> -shift);
+        };
+        view = {scale(view.x), scale(view.y), scale(view.z)};
+        g_ModelShift = 0;
+
+        context.rotation = rotation;
+        context.world = this;
+        context.matrix = rot;
+        context.x = (INT)ox;
+        context.y = (INT)oy;
+        context.z = (INT)oz;
+
+        if (!mesh && tileMesh->m_nParts > 1 && m_pUserAircraft && m_pUserFlightModel) {
+            const INT ux = (INT)((m_pUserAircraft->m_x - ox) >> 8);
+            const INT uy = (INT)((m_pUserAircraft->m_y - oy) >> 8);
+            const INT uz = (INT)((m_pUserAircraft->m_z - oz) >> 8);
+            if (std::abs(ux) < 2032 && std::abs(uy) < 2032 && std::abs(uz) < 2032) {
+                VectorQ15 e;
+                TransformVectorQ15(e, rot, ux, uy, uz);
+                int above = 0, below = 0;
+                if (tileMesh->ContainsPoint(e.x, e.y, e.z, 0, &above, &below))
+                    m_pUserFlightModel->Crash(2.0);
+            }
+        }
+        const bool lit = mesh ? true : (tileModel && tileModel->m_bLit);
+        if (m_bCoarseTexture && lit)
+            SetRenderQuality(500);
+        tileMesh->Draw(camera.surface, r2, view.x, view.y, view.z, FilterTerrainPart, &context);
+        SetRenderQuality(savedQuality);
+        g_TextureVariant = 0;
+    };
+
+    if (m_bMapView) {
+        for (int dx = -8; dx <= 8; ++dx)
+            for (int dz = -8; dz <= 8; ++dz)
+                drawTile(dx, dz);
+    } else {
+        for (int k = 0; k <= 7; ++k)
+            for (int dx = -k; dx <= k; ++dx)
+                for (int dz = -k; dz <= k; ++dz)
+                    if (std::max(std::abs(dx), std::abs(dz)) == k)
+                        drawTile(dx, dz);
+    }
+    g_RenderMode = savedMode;
+}

@@ -1,0 +1,209 @@
+// CWorld: everything one loaded scenery consists of: the object tree, the
+// airports and navaids, the ground grid and band images, the height map,
+// stars, thermals and clouds, traffic, the user aircraft and the weather.
+#pragma once
+
+#include "core/array.h"
+#include "core/fixed.h"
+#include "core/wstring.h"
+#include "platform/gdi.h"
+#include "platform/types.h"
+#include "world/object_tree.h"
+#include "world/scenery_file.h"
+
+class CObject3D;
+class CModel;
+class CMesh;
+class CSimView;
+class CThermal;
+class CCloud;
+class CHeightMap;
+class CTrafficList;
+class CUserAircraft;
+class CFlightModel;
+struct CMeshPart;
+
+// The weather block. Situation files and the Weather dialog read and write
+// it whole, in this order.
+//
+// Wind: a layer's heading is the compass direction the wind comes from, in
+// radians (north is +z, east +x, as for aircraft and runways); the wind
+// pushes toward the opposite direction, horizontally. The direction triple
+// {cos, sin, third} is written with the heading and keeps its place. The
+// active runway is the end whose heading is closest to the wind's, so a
+// pilot landing on it meets a headwind; the Weather dialog, the ATIS, the
+// wind force and the ridge lift all follow this one mapping.
+struct CWeatherBlock {
+    struct CloudLayer {
+        INT base, top;  // world units
+    } clouds[4];
+    // 0 none, 1 overcast, 2 = 4/5, 3 = 3/5, 4 = 2/5, 5 = 1/5.
+    INT cover[4];
+    struct WindLayer {
+        INT bottom, top;  // world units
+    } windLayers[4];
+    struct WindDirection {
+        double cosHeading, sinHeading, third;
+    } windDirection[4];
+    float windSpeed[4];
+    float windHeading[4];  // radians, the direction the wind comes from
+    float turbulence[4];
+};
+
+// What the terrain drawing needs of the camera: the paint surface, the
+// camera position, its rotation and view matrices.
+struct CTerrainCamera {
+    class CPaintSurface* surface;
+    INT x, y, z;
+    MatrixQ15 rotation;  // the camera's rotation matrix
+    MatrixQ15 view;      // turns world offsets into view space
+};
+
+class CWorld {
+public:
+    CWorld(const WCHAR* sceneryName, const WCHAR* aircraftName, int populate);
+    ~CWorld();
+    CWorld(const CWorld&) = delete;
+    CWorld& operator=(const CWorld&) = delete;
+
+    void Clear();
+    void LoadScenery(const WCHAR* sceneryName, const WCHAR* aircraftName);
+    void LoadUserAircraft(const WCHAR* aircraftName, int launch);
+    void LoadStars();
+    void SetupTrafficAndStations(unsigned int seed);
+    static int PlaceObjectOnGround(CObject3D* object, void* heightMap);
+
+    void SimulateAircraft(CSimView* view, int dtMs);
+    void Tick(double dtMs);
+    void RemoveObject(CObject3D* object);
+    CFlightModel* GetControlledFlightModel();
+
+    // Weather queries.
+    int GetLowestCloudLayer(INT* base, INT* cover) const;
+    double GetWindHeading(INT altitude) const;
+    int IsInOvercast(INT altitude) const;
+    INT GetOvercastBaseAbove(INT altitude) const;
+    INT GetOvercastTopBelow(INT altitude) const;
+    int IsBelowFirstOvercast(INT altitude) const;
+
+    // Airports and runways.
+    ScnAirport* FindNearestAirport();
+    void ChooseActiveRunway(const ScnAirport* airport, int* runway, int* end);
+    void MakeRunwayDescriptor(struct CRunwayDescriptor& out, const ScnAirport* airport, int runway);
+    void CreateAirportStations(ScnAirport* airport);
+    void CreateAirportObjects(const ScnAirport* airport, CPointerArray& localizers);
+
+    // Clouds and thermals.
+    void CreateCloudLayers();
+    void GenerateClouds(INT height, INT cover);
+    void ClearObjects();
+    void WrapClouds(INT x, INT y, INT z);
+    void CreateTerrainThermals(const CSceneryFile& scenery);
+    static void PurgeCloudThermals(CPointerArray& thermals);
+    void DeleteThermals();
+
+    // Terrain.
+    INT GetTerrainHeight(INT x, INT z) const;
+    void DrawTerrainTiles(const CTerrainCamera& camera, INT height, CMesh* mesh);
+    static int FilterTerrainPart(CMesh* mesh, int partIndex, INT* offset, void* context, CMeshPart** part);
+    static INT TileVertexHeight(void* context, INT x, INT y, INT z);
+
+    // Towing and launches (towing and aircraft objects).
+    void ReleaseTowRope();
+    void StopTow();
+    void UpdateTowRope(CSimView* view, int dtMs);
+    void LaunchGlider();
+
+    CPointerArray m_Thermals;  // CThermal*, owned
+    CArrayOf<VectorQ15> m_Stars;
+    INT m_bPopulate;
+    BYTE* m_pGroundGrid;
+    BYTE* m_pGroundGrid2;
+    SHORT m_nColumns;
+    SHORT m_nRows;
+    HFONT m_hLabelFont;
+    CMesh* m_TileMeshes[64];
+    CModel* m_TileModels[64];
+    CModel* m_pBigGround[3];
+    CMesh* m_pOvercastMesh;
+    CModel* m_pOvercastModel;  // holds the overcast mesh's model
+    INT m_Visibility[3];  // r, 2r, r / 4
+    INT m_nZuluOffset;
+    INT m_nNearestDistance;
+    CObject3D* m_pDistanceFrom;
+    INT m_Scratch[2];
+    BYTE* m_pClearBand;
+    BYTE* m_pOvercastBand;
+    INT m_bTerrainView;
+    CTreeBox m_VisibilityBoxes[3];
+    CPointerArray m_Clouds;  // CCloud*, owned by the tree
+    CObjectTreeNode m_Root;
+    CObject3D* m_DrawLists[2][400];
+    INT m_nDrawCounts[2];
+    ScnPoint* m_pPoints;
+    INT m_nPoints;
+    CTrafficList* m_pTraffic;
+    CUserAircraft* m_pUserAircraft;
+    CObject3D* m_pNearestTarget;
+    CObject3D* m_pUserObject;
+    CObject3D* m_pChaff;
+    CObject3D* m_pTowPlane;
+    CFlightModel* m_pUserFlightModel;
+    CFlightModel* m_pTowFlightModel;
+    CPointerArray m_AIAircraft;  // stays empty
+    // The runway objects' descriptors: the objects do not own what is
+    // attached to them, so the world does.
+    CPointerArray m_RunwayDescriptors;
+    INT m_bTowActive;
+    INT m_bThermalEasy;  // GLID\TERM_EASY
+    float m_fRopeTension;
+    INT m_Winch[8];
+    ScnNavaid* m_pNavaids;
+    ScnAirport* m_pAirports;
+    INT m_nAirports;
+    INT m_nNavaids;
+    INT m_nTerrainRange;
+    INT m_nRenderFar;
+    double m_dHeaderValue;
+    char m_Registration[32];
+    ScnTrafficType m_TrafficTypes[SCN_MAX_TRAFFIC_TYPES];
+    INT m_nTrafficTypes;
+    INT m_nTrafficCount;    // Dyn\Num
+    INT m_bAirportStations; // Dyn\ATC
+    INT m_bMapView;
+    CHeightMap* m_pHeightMap;
+    CWString m_SceneryName;
+    CWString m_AircraftName;
+    CWeatherBlock m_Weather;
+    // Terrain state set by the camera and the terrain pass.
+    INT m_bCoarseTexture;
+    VectorQ15 m_TerrainNormal;
+    // The camera's viewed object, set by the view: the user aircraft is
+    // stepped as not user-controlled while the camera follows another
+    // aircraft.
+    CObject3D* m_pCameraObject;
+    // RENDER\SIMPLE and MISC\MIDMAP as read when the world was made.
+    INT m_bSimpleRender;
+    INT m_bMidMap;
+
+private:
+    static int TickObjectCallback(CObject3D* object, void* world);
+};
+
+// The runway descriptor attached to each runway object: the heading byte
+// and the two end points (pattern point 0 with side +1 and -1).
+struct CRunwayDescriptor {
+    INT heading;
+    INT x1, z1;
+    INT x2, z2;
+};
+
+// A random direction of the upper half of the sky, length 32767.
+VectorQ15& MakeRandomStar(VectorQ15& out);
+
+// Pattern point leg 0..12 of a runway; side 0 counts as +1. The height is
+// written for the legs that have one.
+POINT& GetPatternPoint(CWorld* world, POINT& out, const ScnAirport* airport, int runway, int side, INT* height,
+                       int leg, int reverse);
+// int(log2(length x 0.032)); a length of 0 or less has class 0.
+int RunwayClass(int length);
