@@ -11,6 +11,7 @@
 #include "render/mesh.h"
 #include "render/mesh_draw.h"
 #include "render/palette.h"
+#include "render/quality.h"
 #include "tests/render/memory_surface.h"
 
 namespace {
@@ -380,3 +381,95 @@ TEST(ClipSegmentToFrustum, MovesEndsOntoThePyramid)
 }
 
 }  // namespace
+
+namespace {
+
+// A closed box of flat faces, normals outward, in unscaled coordinates.
+void BoxMesh(CMesh& mesh)
+{
+    struct Face {
+        CMeshVertex n;
+        CMeshVertex v[4];
+    };
+    const Face faces[6] = {
+        {{0, 0, -127}, {{-10, -10, -10}, {10, -10, -10}, {10, 10, -10}, {-10, 10, -10}}},
+        {{0, 0, 127}, {{-10, -10, 10}, {10, -10, 10}, {10, 10, 10}, {-10, 10, 10}}},
+        {{-127, 0, 0}, {{-10, -10, -10}, {-10, 10, -10}, {-10, 10, 10}, {-10, -10, 10}}},
+        {{127, 0, 0}, {{10, -10, -10}, {10, 10, -10}, {10, 10, 10}, {10, -10, 10}}},
+        {{0, -127, 0}, {{-10, -10, -10}, {10, -10, -10}, {10, -10, 10}, {-10, -10, 10}}},
+        {{0, 127, 0}, {{-10, 10, -10}, {10, 10, -10}, {10, 10, 10}, {-10, 10, 10}}},
+    };
+    std::vector<CMeshPart> parts;
+    for (const Face& f : faces) {
+        CMeshPart part;
+        part.Init(5, f.n, f.v[0]);
+        part.SetVertices(f.v, 4);
+        parts.push_back(part);
+    }
+    SetParts(mesh, parts);
+}
+
+TEST(ContainsPoint, InsideAClosedBoxOnly)
+{
+    CMesh mesh;
+    BoxMesh(mesh);
+    struct Case {
+        INT x, y, z;
+        int result, above, below;
+    };
+    // The line through the point runs along z: inside, the far face lies
+    // above and the near one below.
+    const Case cases[] = {
+        {0, 0, 0, 1, 1, 1},
+        {3, -4, 9, 1, 1, 1},
+        {0, 0, 20, 0, 0, 2},
+        {0, 0, -20, 0, 2, 0},
+        {30, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << "," << c.z);
+        int above = -1, below = -1;
+        EXPECT_EQ(mesh.ContainsPoint(c.x, c.y, c.z, 0, &above, &below), c.result);
+        EXPECT_EQ(above, c.above);
+        EXPECT_EQ(below, c.below);
+        EXPECT_EQ(mesh.ContainsPoint(c.x, c.y, c.z, 1, nullptr, nullptr), c.result);
+    }
+    // A face stored without a normal takes the normal of its vertices; a
+    // scaled mesh compares in its own (drawing) units.
+    mesh.m_pParts[1].m_Normal = CMeshVertex{0, 0, 0};
+    EXPECT_EQ(mesh.ContainsPoint(0, 0, 0, 0, nullptr, nullptr), 1);
+    g_ModelShift = 4;
+    mesh.ScaleUp();
+    g_ModelShift = 0;
+    EXPECT_EQ(mesh.ContainsPoint(150, 0, 0, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(mesh.ContainsPoint(170, 0, 0, 0, nullptr, nullptr), 0);
+}
+
+TEST(SetAnimation, SetsEveryJointOfTheChannel)
+{
+    CMesh mesh;
+    mesh.m_nJoints = 3;
+    mesh.m_Joints[0].id = 200;
+    mesh.m_Joints[1].id = 201;
+    mesh.m_Joints[2].id = 200;
+    const INT channel[4] = {200, 0, 1000, 3000};
+    mesh.SetAnimation(0.25f, channel);
+    EXPECT_EQ(mesh.m_Joints[0].value, 1500);
+    EXPECT_EQ(mesh.m_Joints[1].value, 0);
+    EXPECT_EQ(mesh.m_Joints[2].value, 1500);
+    // Out of range stays within the integer range.
+    mesh.SetAnimation(1e30f, channel);
+    EXPECT_EQ(mesh.m_Joints[0].value, INT32_MAX);
+}
+
+}  // namespace
+
+TEST(RenderQuality, NeverBelowOnePixel)
+{
+    const int saved = GetRenderQuality();
+    for (int n : {24, 500, 1, 0, -5}) {
+        SetRenderQuality(n);
+        EXPECT_EQ(GetRenderQuality(), n < 1 ? 1 : n);
+    }
+    SetRenderQuality(saved);
+}
