@@ -15,11 +15,15 @@ int ShowMessage(UINT id, UINT type, int)
 void* AllocOrDie(size_t size)
 {
     void* block = std::malloc(size);
-    if (!block) {
-        MessageBoxW(nullptr, u"SIN MEMORIA", u"FATAL", 0);
-        std::exit(0);
-    }
+    if (!block)
+        DieOutOfMemory();
     return block;
+}
+
+void DieOutOfMemory()
+{
+    MessageBoxW(nullptr, u"SIN MEMORIA", u"FATAL", 0);
+    std::exit(0);
 }
 
 void DebugTrace(int, int, const char*, int)

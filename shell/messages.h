@@ -14,6 +14,8 @@ int ShowMessage(UINT id, UINT type, int unused);
 // memory is fatal: a "SIN MEMORIA" box titled "FATAL", then the program ends
 // with exit code 0.
 void* AllocOrDie(size_t size);
+// The fatal end of a failed allocation: the "SIN MEMORIA" box, exit code 0.
+[[noreturn]] void DieOutOfMemory();
 
 // Internal checks call this with the source path and line when a run-time
 // check fails, and then go on. It does nothing.

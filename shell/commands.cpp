@@ -1,0 +1,50 @@
+// The main window's commands.
+//
+// Stand-in until the main-window commands are built: Exit works; the other
+// menu commands do nothing yet, there is no world to restore or save, and the
+// menu shows no marks.
+#include "shell/main_window.h"
+
+namespace {
+
+constexpr UINT kExitCommand = 1;
+constexpr UINT kCompressHalfCommand = 32778;
+constexpr UINT kCompress16Command = 32783;
+
+} // namespace
+
+void CMainWindow::OnCommandId(UINT id)
+{
+    if (id == kExitCommand) {
+        OnOK();
+        return;
+    }
+    if (id >= kCompressHalfCommand && id <= kCompress16Command) {
+        void (CMainWindow::*const slots[])() = {&CMainWindow::OnCompressHalf, &CMainWindow::OnCompress1,
+                                                &CMainWindow::OnCompress2,    &CMainWindow::OnCompress4,
+                                                &CMainWindow::OnCompress8,    &CMainWindow::OnCompress16};
+        (this->*slots[id - kCompressHalfCommand])();
+    }
+}
+
+// Stand-in: the marks of the pop-ups come with the commands.
+void CMainWindow::OnInitMenuPopup(HMENU, UINT, BOOL) {}
+
+// Stand-ins: the time compression comes with the commands.
+void CMainWindow::OnCompressHalf() {}
+void CMainWindow::OnCompress1() {}
+void CMainWindow::OnCompress2() {}
+void CMainWindow::OnCompress4() {}
+void CMainWindow::OnCompress8() {}
+void CMainWindow::OnCompress16() {}
+
+// Stand-in: no situation can be read yet; the pause around it stays, as the
+// tick must not run inside a restore.
+void CMainWindow::RestoreSituation(const WCHAR*)
+{
+    Suspend(1);
+    Suspend(0);
+}
+
+// Stand-in: without a world there is nothing to save.
+void CMainWindow::AutoSaveOnExit() {}

@@ -1,0 +1,65 @@
+// The 20 ms tick: one frame of the view, the engine sound, the world's step,
+// and every 500 ms the day clock, the panel and the model purge.
+#include "shell/main_window.h"
+
+#include "platform/clock.h"
+#include "render/model.h"
+
+DWORD g_LastDayClockTick = 0;
+INT g_LastFrameTime = 0;
+
+namespace {
+
+// The slow work runs when at least this much time has passed.
+constexpr DWORD kDayClockIntervalMs = 500;
+// The day clock advances by at most this much per pass.
+constexpr INT kDayClockStepLimitMs = 200;
+constexpr double kHoursPerMs = 2.777777777777778e-7;
+
+// Runs first on every tick; nothing to do yet.
+void BeforeTick() {}
+
+} // namespace
+
+void CMainWindow::OnTimer(UINT_PTR)
+{
+    Tick();
+}
+
+void CMainWindow::Tick()
+{
+    BeforeTick();
+    if (m_bSlew) {
+        m_View.ProcessSlewKeys();
+        m_View.StepFrame(0);
+        return;
+    }
+    const INT dt = m_View.StepFrame(1);
+    g_LastFrameTime = dt;
+
+    // The engine sound, the visibility rectangles and the world's own step
+    // need a world; none is loaded yet.
+    m_Sound.Update(dt);
+
+    const DWORD now = GetTickCount();
+    if (now - g_LastDayClockTick >= kDayClockIntervalMs) {
+        if (g_LastDayClockTick != 0) {
+            // One frame time per pass, not the time elapsed since the last.
+            const INT step = dt < kDayClockStepLimitMs ? dt : kDayClockStepLimitMs;
+            m_fHour = static_cast<float>(static_cast<double>(static_cast<float>(step)) * kHoursPerMs +
+                                         static_cast<double>(m_fHour));
+        }
+        g_LastDayClockTick = now;
+        m_Panel.RedrawPanel(0);
+        PurgeUnusedModels();
+    }
+}
+
+BOOL CMainWindow::GetMessageLine(CWString& line)
+{
+    // Unsigned difference: "past the expiry" across the wrap of the count.
+    if (static_cast<int32_t>(GetTickCount() - m_MessageExpiry) > 0)
+        m_MessageLine = u"";
+    line = m_MessageLine;
+    return !line.IsEmpty();
+}
