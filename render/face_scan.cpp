@@ -12,27 +12,12 @@
 #include "render/clip.h"
 #include "render/mesh.h"
 #include "render/mesh_draw.h"
+#include "render/mesh_math.h"
 #include "render/paint.h"
 #include "render/palette.h"
 #include "render/sphere.h"
 
 namespace {
-
-INT Saturate32(int64_t v)
-{
-    return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : (INT)v);
-}
-
-// (M v) >> 15 with the row sums in 64 bits.
-VectorQ15 Rotate(const MatrixQ15& m, int64_t x, int64_t y, int64_t z)
-{
-    const int32_t* e = m.m;
-    VectorQ15 out;
-    out.x = Saturate32((e[0] * x + e[1] * y + e[2] * z) >> 15);
-    out.y = Saturate32((e[3] * x + e[4] * y + e[5] * z) >> 15);
-    out.z = Saturate32((e[6] * x + e[7] * y + e[8] * z) >> 15);
-    return out;
-}
 
 // Screen position of a view-space point; z = 0 is taken as 1. Far outside
 // the surface the result is held to a range the edge walks clip safely.
@@ -102,14 +87,14 @@ bool TurnPart(const MatrixQ15& matrix, const CMeshPart* part, INT ox, INT oy, IN
         n = MESH_MAX_VERTICES;
     for (int i = 0; i < n; ++i) {
         const CMeshVertex& v = part->m_Vertices[i];
-        points[i] = Rotate(matrix, (int64_t)v.x + ox, (int64_t)v.y + oy, (int64_t)v.z + oz);
+        points[i] = Rotate64(matrix, (int64_t)v.x + ox, (int64_t)v.y + oy, (int64_t)v.z + oz);
     }
     *count = n;
     const bool smooth = part->m_pVertexNormals && g_SmoothShading;
     if (smooth)
         for (int i = 0; i < n; ++i) {
             const CMeshVertex& v = part->m_pVertexNormals[i];
-            normals[i] = Rotate(matrix, v.x, v.y, v.z);
+            normals[i] = Rotate64(matrix, v.x, v.y, v.z);
         }
     return smooth;
 }
@@ -309,10 +294,10 @@ void CMesh::DrawSpherePart(CPaintSurface* surface, const CMeshPart* part, const 
     const CMeshVertex& p0 = part->m_Vertices[0];
     const CMeshVertex& p1 = part->m_Vertices[1];
     const CMeshVertex& p2 = part->m_Vertices[2];
-    VectorQ15 pole = Rotate(matrix, (int64_t)p0.x - p1.x, (int64_t)p0.y - p1.y, (int64_t)p0.z - p1.z);
+    VectorQ15 pole = Rotate64(matrix, (int64_t)p0.x - p1.x, (int64_t)p0.y - p1.y, (int64_t)p0.z - p1.z);
     VectorQ15 meridian =
-        Rotate(matrix, (int64_t)p2.x - p1.x, (int64_t)p2.y - p1.y, (int64_t)p2.z - p1.z);
-    VectorQ15 centre = Rotate(matrix, p1.x, p1.y, p1.z);
+        Rotate64(matrix, (int64_t)p2.x - p1.x, (int64_t)p2.y - p1.y, (int64_t)p2.z - p1.z);
+    VectorQ15 centre = Rotate64(matrix, p1.x, p1.y, p1.z);
     centre.x = Saturate32((int64_t)centre.x + x);
     centre.y = Saturate32((int64_t)centre.y + y);
     centre.z = Saturate32((int64_t)centre.z + z);

@@ -10,6 +10,7 @@
 #include "core/fixed.h"
 #include "render/mesh.h"
 #include "render/mesh_draw.h"
+#include "render/mesh_math.h"
 #include "render/paint.h"
 #include "render/palette.h"
 
@@ -28,21 +29,6 @@ INT g_BrightTextures = 0;
 INT g_FloatFillers = 0;
 
 namespace {
-
-INT Saturate32(int64_t v)
-{
-    return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : (INT)v);
-}
-
-VectorQ15 Rotate(const MatrixQ15& m, int64_t x, int64_t y, int64_t z)
-{
-    const int32_t* e = m.m;
-    VectorQ15 out;
-    out.x = Saturate32((e[0] * x + e[1] * y + e[2] * z) >> 15);
-    out.y = Saturate32((e[3] * x + e[4] * y + e[5] * z) >> 15);
-    out.z = Saturate32((e[6] * x + e[7] * y + e[8] * z) >> 15);
-    return out;
-}
 
 // v x f / z, with z > 0 (callers test it).
 INT ProjectAxis(int64_t v, int64_t z)
@@ -127,7 +113,7 @@ const CMeshPart* ApplyJoints(CMesh& mesh, const CMeshPart* part, CMeshPart& copy
         const CMeshVertex& pivot = j->pivot;
         for (int k = 0; k < MESH_MAX_VERTICES; ++k) {
             CMeshVertex& v = copy.m_Vertices[k];
-            VectorQ15 t = Rotate(m, (int64_t)v.x - pivot.x, (int64_t)v.y - pivot.y,
+            VectorQ15 t = Rotate64(m, (int64_t)v.x - pivot.x, (int64_t)v.y - pivot.y,
                                  (int64_t)v.z - pivot.z);
             v.x = Saturate32((int64_t)pivot.x + t.x);
             v.y = Saturate32((int64_t)pivot.y + t.y);
@@ -135,13 +121,13 @@ const CMeshPart* ApplyJoints(CMesh& mesh, const CMeshPart* part, CMeshPart& copy
         }
         for (int k = 0; k < 3; ++k) {
             CMeshVertex& v = copy.m_Plane[k];
-            VectorQ15 t = Rotate(m, (int64_t)v.x - pivot.x, (int64_t)v.y - pivot.y,
+            VectorQ15 t = Rotate64(m, (int64_t)v.x - pivot.x, (int64_t)v.y - pivot.y,
                                  (int64_t)v.z - pivot.z);
             v.x = Saturate32((int64_t)pivot.x + t.x);
             v.y = Saturate32((int64_t)pivot.y + t.y);
             v.z = Saturate32((int64_t)pivot.z + t.z);
         }
-        copy.m_Normal = Rotate(m, copy.m_Normal.x, copy.m_Normal.y, copy.m_Normal.z);
+        copy.m_Normal = Rotate64(m, copy.m_Normal.x, copy.m_Normal.y, copy.m_Normal.z);
         if (j->id >= 210 && j->id <= 213)
             j = mesh.FindAnimRecord(j->id - 10);
         else
@@ -240,7 +226,7 @@ int CMesh::Draw(CPaintSurface* surface, const MatrixQ15& matrix, INT x, INT y, I
                 if (z == 0)
                     continue;
                 const CMeshVertex& v0 = part->m_Vertices[0];
-                VectorQ15 v = Rotate(matrix, v0.x, v0.y, v0.z);
+                VectorQ15 v = Rotate64(matrix, v0.x, v0.y, v0.z);
                 const int64_t vx = (int64_t)v.x + x, vy = (int64_t)v.y + y, vz = (int64_t)v.z + z;
                 if (vz <= 0)
                     continue;
@@ -262,7 +248,7 @@ int CMesh::Draw(CPaintSurface* surface, const MatrixQ15& matrix, INT x, INT y, I
             }
             if (part->m_nType == MESH_PART_DOT) {
                 const CMeshVertex& v0 = part->m_Vertices[0];
-                VectorQ15 v = Rotate(matrix, v0.x, v0.y, v0.z);
+                VectorQ15 v = Rotate64(matrix, v0.x, v0.y, v0.z);
                 const int64_t vx = (int64_t)v.x + x, vy = (int64_t)v.y + y, vz = (int64_t)v.z + z;
                 if (vz > part->m_nHeight && vz > 0) {
                     int64_t r = (int64_t)part->m_nHeight * 16 * g_FocalLength / vz;
@@ -281,9 +267,9 @@ int CMesh::Draw(CPaintSurface* surface, const MatrixQ15& matrix, INT x, INT y, I
             const CMeshPart* drawn = ApplyJoints(*this, part, copy);
 
             // Back face: the normal against the direction to the face.
-            const VectorQ15 normal = Rotate(matrix, drawn->m_Normal.x, drawn->m_Normal.y,
+            const VectorQ15 normal = Rotate64(matrix, drawn->m_Normal.x, drawn->m_Normal.y,
                                             drawn->m_Normal.z);
-            const VectorQ15 ref = Rotate(matrix, drawn->m_RefPoint.x, drawn->m_RefPoint.y,
+            const VectorQ15 ref = Rotate64(matrix, drawn->m_RefPoint.x, drawn->m_RefPoint.y,
                                          drawn->m_RefPoint.z);
             const int64_t facing = (int64_t)normal.x * ((int64_t)x + 16 * (int64_t)ref.x) +
                                    (int64_t)normal.y * ((int64_t)y + 16 * (int64_t)ref.y) +
@@ -319,7 +305,7 @@ int CMesh::Draw(CPaintSurface* surface, const MatrixQ15& matrix, INT x, INT y, I
             }
             VectorQ15 plane[3];
             for (int k = 0; k < 3; ++k) {
-                plane[k] = Rotate(matrix, drawn->m_Plane[k].x, drawn->m_Plane[k].y,
+                plane[k] = Rotate64(matrix, drawn->m_Plane[k].x, drawn->m_Plane[k].y,
                                   drawn->m_Plane[k].z);
                 plane[k].x = Saturate32((int64_t)plane[k].x + offset[0]);
                 plane[k].y = Saturate32((int64_t)plane[k].y + offset[1]);
