@@ -3,9 +3,16 @@
 // the list (an array may not be empty) and is not counted.
 #include "resources/tables.h"
 #include "resources/splash_bitmap.h"
+#include "resources/shell_resources.h"
 
 const plat::ResourceEntry g_ResourceEntries[] = {
     {nullptr, 2, 130, g_SplashBitmap, kSplashBitmapSize},
+    {nullptr, 4, 5440, &g_MainMenu, sizeof(g_MainMenu)},
+    {nullptr, 10, 5439, g_MainMenuBar, sizeof(g_MainMenuBar)},
+    {nullptr, 10, 5441, g_OkCancelMenuBar, sizeof(g_OkCancelMenuBar)},
+    {nullptr, 10, 5503, g_OkViewMenuBar, sizeof(g_OkViewMenuBar)},
+    {nullptr, 10, 5524, g_OkMenuBar, sizeof(g_OkMenuBar)},
+    {nullptr, 10, 5525, g_NavMenuBar, sizeof(g_NavMenuBar)},
     {nullptr, 0, 0, nullptr, 0},
 };
 

@@ -7,7 +7,8 @@
 // result is reduced to 256 colours by median cut with a light ordered dither.
 // The bottom rows stay plain dark ground: the splash puts its progress bar
 // at rows 200-210 there and the About box writes two lines of credits 16 and
-// 32 pixels above the bottom.
+// 32 pixels above the bottom. The top 20 rows, under the title bar, are
+// plain sky.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -182,7 +183,7 @@ bool InPolygon(const std::vector<Point>& poly, double x, double y)
 // plane, nose toward the upper right. Shapes in its own frame (x forward,
 // y toward the right wing), then turned and placed.
 struct Aircraft {
-    double cx = 58.0, cy = 80.0, heading = -0.62, scale = 1.0;
+    double cx = 56.0, cy = 88.0, heading = -0.62, scale = 1.0;
     std::vector<std::vector<Point>> parts;
 
     Aircraft()
@@ -323,8 +324,8 @@ void DrawTitle(std::vector<Rgb>& image)
         Rgb colour;
     };
     const Line lines[] = {
-        {u"Dazo's", 12, FW_NORMAL, 10, Rgb{255, 206, 128}},
-        {u"Flight Simulator", 18, FW_BOLD, 24, Rgb{255, 244, 226}},
+        {u"Dazo's", 12, FW_NORMAL, 25, Rgb{255, 206, 128}},
+        {u"Flight Simulator", 18, FW_BOLD, 39, Rgb{255, 244, 226}},
     };
     for (const Line& line : lines) {
         const std::vector<double> mask = TextMask(line.text, line.size, line.weight, line.top, 164);
