@@ -15,6 +15,7 @@
 #include "platform/options.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
+#include "platform/shell_instance.h"
 #include "platform/window.h"
 
 // The program's entry, defined by the system.
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     if (&g_ProgramResources) plat::SetResourceBundle(&g_ProgramResources);
     if (!options.dataDir.empty()) plat::SetDataDir(options.dataDir);
     if (!options.registry.empty()) plat::SetRegistryFile(options.registry);
+    plat::UseSingleInstance(true);
 
     WCHAR cmdLine[1] = {0};
     int result = WinMain(GetModuleHandleW(nullptr), nullptr, cmdLine, SW_SHOW);

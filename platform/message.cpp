@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/input_internal.h"
 #include "platform/loop_internal.h"
+#include "platform/shell_instance.h"
 #include "platform/window_internal.h"
 
 namespace plat {
@@ -44,6 +45,7 @@ void PollSources() {
     if (const Backend* b = ActiveBackend()) b->poll();
     RunDueScheduledEvents(false);
     CheckRunEnd();
+    PollInstance();
 }
 
 bool TakePosted(MSG* msg, HWND filter, UINT lo, UINT hi, bool remove) {

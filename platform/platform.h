@@ -13,3 +13,7 @@
 #include "platform/gdi.h"
 #include "platform/resources.h"
 #include "platform/window.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "platform/shell.h"

@@ -63,3 +63,8 @@ void SetScreenUpdateHook(void (*hook)(HWND hwnd, void* ctx), void* ctx);
 // platform/gdi_internal.h: plat::GetDcBitmap, plat::ReadBitmapIndices,
 // plat::ReadBitmapRgb, plat::ScreenPixels.
 #include "platform/gdi_internal.h"
+
+// The shell (its own lines): soft keys, pop-up menus, dialog controls,
+// message boxes on the screen and opened documents, declared in
+// platform/shell_testing.h.
+#include "platform/shell_testing.h"

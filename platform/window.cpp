@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/controls.h"
+#include "platform/shell_instance.h"
 #include "platform/window_internal.h"
 #include "platform/wstr.h"
 
@@ -204,6 +206,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
                      int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
                      LPVOID param) {
     auto cls = FindClass(className);
+    // The built-in control classes exist from the start, as on the phone.
+    if (!cls && RegisterBuiltInClass(className)) cls = FindClass(className);
     if (!cls) return nullptr;
     Window* parentWin = nullptr;
     if (parent) {
@@ -431,7 +435,8 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
         if (title && w->text != std::u16string(title)) continue;
         return h;
     }
-    return nullptr;
+    // A window of another running instance of the program (shell_instance.h).
+    return FindInstanceWindow(className, title);
 }
 
 int GetClassNameW(HWND hwnd, LPWSTR buffer, int size) {

@@ -5,6 +5,7 @@
 // When it hides or dies, the window below it (its owner first) takes over.
 #include <algorithm>
 
+#include "platform/shell_instance.h"
 #include "platform/window_internal.h"
 
 namespace plat {
@@ -100,7 +101,7 @@ using namespace plat;
 
 BOOL SetForegroundWindow(HWND hwnd) {
     Window* w = TopLevelOf(FromHandle(hwnd));
-    if (!w) return FALSE;
+    if (!w) return BringInstanceWindowToFront(hwnd) ? TRUE : FALSE;  // another instance's window
     ActivateTopLevel(w);
     return g_foreground == w->handle;
 }

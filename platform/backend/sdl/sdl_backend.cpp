@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/gdi_internal.h"
 #include "platform/options.h"
+#include "platform/shell_testing.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -166,6 +167,7 @@ bool Start(const Options& options) {
     }
     SDL_SetWindowMinimumSize(g_window, ScreenWidth(), ScreenHeight());
     UseVirtualClock(false);
+    UseScreenMessageBoxes(true);  // message boxes drawn on the phone screen
     return true;
 }
 
