@@ -174,6 +174,15 @@ BOOL WorldWindLayer(int k, INT& bottom, INT& top, double& heading, double& speed
     return 1;
 }
 
+BOOL FlightWorldHasUserTarget()
+{
+    CWorld* world = FlightWorld();
+    if (!world || !world->m_pUserAircraft)
+        return 0;
+    CObject3D* user = world->m_pUserAircraft;
+    return user->GetTarget(world) != nullptr;
+}
+
 void WorldToggleUserTarget()
 {
     CWorld* world = FlightWorld();

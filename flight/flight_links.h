@@ -23,11 +23,17 @@ void WorldFireGuns(CFlightModel* model);
 // Wind layer k of the current world (bottom, top, heading, speed); 0 when
 // there is no world.
 BOOL WorldWindLayer(int k, INT& bottom, INT& top, double& heading, double& speed);
+// Whether the world has a target for the user ("F5" acts only then).
+BOOL FlightWorldHasUserTarget();
 // "F5": switches the world's user aircraft between the user object and its
 // target, when there is a target.
 void WorldToggleUserTarget();
 // "Next enemy": the user object's next target.
 void WorldNextEnemy(BOOL back);
+
+// Forgets the debounce time stamp and the gear-key latch of the pilot
+// controls (a fresh run, a test).
+void ResetKeyDebounce();
 
 // The main window's time compression: 2.0 at "1x" (also with no window).
 double MainTimeCompression();

@@ -7,13 +7,11 @@
 #include "cockpit/atc_station.h"
 #include "flight/engines.h"
 #include "flight/flight_links.h"
+#include "flight/flight_numbers.h"
 #include "platform/clock.h"
 #include "world/object3d.h"
 
 namespace {
-
-constexpr double kRightAngle = 1.57079635;
-constexpr double kHalfTurn = 3.1415927;
 
 float SetFloat(const CAutopilotParameterSet& set, int offset)
 {

@@ -84,6 +84,9 @@ public:
     void ApplyWingForce(CForceElement& wing, const AirfoilTable* table, const AirfoilTable* second,
                         CVector3& forceSum, CVector3& momentSum, double sign, double dt, double aileronTerm,
                         double& angle, double& lift);
+    void SailForce(CAuxiliaryElement& e, double dt, double kF, double kM, CVector3& forceSum, CVector3& momentSum);
+    void TurnSailJoint(INT jointId);
+    void FloatForce(CAuxiliaryElement& e, double kF, double kM, CVector3& forceSum, CVector3& momentSum);
     // Applies a force f along an element (its world direction and position).
     void ApplyAlong(const CForceElement& element, double f, double kF, double kM, CVector3& forceSum,
                     CVector3& momentSum) const;
@@ -98,7 +101,19 @@ public:
     void AttachTowPlaneHook();
     void ReleaseTowHook();
     void SpoolEngines(double dt);
+    // The engine loop of a fixed-wing step; returns the thrust-vectoring
+    // flag.
+    INT EngineThrust(double dt, double kF, double kM, CVector3& forceSum, CVector3& momentSum);
+    // The rotor thrust of a rotor craft; returns the control factor.
+    double RotorThrust(double kF, double kM, CVector3& forceSum, CVector3& momentSum);
     void UpdateGear();
+    void GroundFriction(double kF, CVector3& forceSum);
+    void ContactForces(double kF, double kM, CVector3& forceSum, CVector3& momentSum);
+    // An aircraft on the ground and not on its gear: no sliding sideways,
+    // the height clamp, touchdown or crash by vertical speed.
+    void RestOnGround(double kF, double kM, INT wasOnGround, CVector3& forceSum, CVector3& momentSum);
+    void GroundAttitudeLimits();
+    void HookForce(double kF, double kM, CVector3& forceSum, CVector3& momentSum);
 
     // Queries.
     double GetHeading() const;
