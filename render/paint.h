@@ -140,9 +140,22 @@ public:
     void DrawTexturedSquare(int cx, int cy, int halfSide, int angle, int shift,
                             const uint8_t* texels);
 
-    // Dots and discs.
+    // Dots, discs, circles and rectangles of the overlay (render/overlay.h).
     void DrawDot(int x, int y, int radius, int colour);
     void FillDisc(int x, int y, int radius, int colour);
+    void DrawCircle(int x, int y, int radius, int colour);
+    void FillRect(int x0, int y0, int x1, int y1, int colour);
+
+    // Text in the 7 x 8 glyphs of a 256 x 16 glyph sheet (render/text.h).
+    void DrawText(const char* text, int x, int y, int foreground, int background,
+                  const uint8_t* sheet);
+    int DrawGlyph(int glyph, int x, int y, int foreground, int background, const uint8_t* sheet);
+
+    // The background from the camera's orientation (render/sky.h): camera is
+    // the nine Q15 elements, row-major, turning view directions into world
+    // directions; band the 64 x 16 horizon band image.
+    void FillSky(const int32_t* camera, const uint8_t* band, int colourA, int colourB);
+    void FillSkySimple(const int32_t* camera, int colourA, int colourB);
 
     // Row y of the drawing window.
     uint8_t* Row(int y) const { return pixels + pitch * y; }

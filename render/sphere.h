@@ -10,6 +10,28 @@
 
 class CPaintSurface;
 
+enum {
+    // Radii up to 1024 fill 2 x 1024 + 1 offsets.
+    kSphereOffsetEntries = 2049,
+    kSphereProductTables = 12,
+    kSphereProductEntries = 512, // addressed from the middle: -256 .. 255
+    kSphereMaxRadius = 1024,
+};
+
+// Per pixel offset -r .. r from the disc's centre (index + r) the normal's
+// component -255 .. 255; rebuilt by every draw for its radius.
+extern int32_t* g_SphereOffsetTable;
+// Pole, meridian, cross and light tables, x, y and z each: entry k (from the
+// middle) holds k times the component, so that a dot product with a normal
+// is three table reads. Rebuilt by every draw.
+extern int32_t* g_SphereProductTables[kSphereProductTables];
+
+// The arc-cosine of a Q15 cosine in angle units (32768 to the turn), by the
+// 128-entry table: 652 .. 15731.
+int32_t AcosLookup(int32_t v);
+// Allocates the sphere tables (once; they live until the program ends).
+void InitSphereTables();
+
 // Screen-radius limits of the caller's choice: dot, DrawSphere1 .. 5; above
 // the last one DrawSphere6.
 extern const int32_t g_SphereRadiusSteps[6];

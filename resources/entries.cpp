@@ -4,6 +4,7 @@
 #include "resources/tables.h"
 #include "resources/splash_bitmap.h"
 #include "resources/shell_resources.h"
+#include "resources/glyph_resources.h"
 
 const plat::ResourceEntry g_ResourceEntries[] = {
     {nullptr, 2, 130, g_SplashBitmap, kSplashBitmapSize},
@@ -13,6 +14,10 @@ const plat::ResourceEntry g_ResourceEntries[] = {
     {nullptr, 10, 5503, g_OkViewMenuBar, sizeof(g_OkViewMenuBar)},
     {nullptr, 10, 5524, g_OkMenuBar, sizeof(g_OkMenuBar)},
     {nullptr, 10, 5525, g_NavMenuBar, sizeof(g_NavMenuBar)},
+    {u"RES", 0, 101, g_PropellerFrame1Resource, kPropellerFrameResourceSize},
+    {u"RES", 0, 102, g_PropellerFrame2Resource, kPropellerFrameResourceSize},
+    {u"RES", 0, 103, g_PropellerFrame3Resource, kPropellerFrameResourceSize},
+    {u"RES", 0, 110, g_GlyphSheetResource, kGlyphSheetResourceSize},
     {nullptr, 0, 0, nullptr, 0},
 };
 
