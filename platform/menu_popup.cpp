@@ -138,11 +138,23 @@ void OpenLevel(HMENU menu, int index) {
     }
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    int depth = static_cast<int>(g_track.levels.size());
-    width = std::min(width, 176 - 8 * depth);
+    width = std::min(width, 176);
     height = std::min(height, 180);
-    int x = g_track.right ? 176 - width - 8 * depth : 8 * depth;
-    int y = 200 - height - 6 * depth;
+    int x = g_track.right ? 176 - width : 0;
+    int y = 200 - height;
+    if (!g_track.levels.empty()) {
+        // A sub-menu opens beside its parent's item, overlapping the parent
+        // a little, towards the middle of the screen.
+        const Level& parent = g_track.levels.back();
+        RECT pr;
+        GetWindowRect(parent.hwnd, &pr);
+        x = g_track.right ? pr.left - width + 4 : pr.right - 4;
+        int rowTop = pr.top + 2;
+        for (int i = 0; i < parent.selected && static_cast<size_t>(i) < parent.items.size(); ++i)
+            rowTop += ItemHeight(parent.items[static_cast<size_t>(i)]);
+        y = std::min(rowTop - 2, 200 - height);
+        x = std::clamp(x, 0, 176 - width);
+    }
     lv.hwnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPopupClass, u"", WS_POPUP, x, std::max(y, 20),
                               width, height, nullptr, nullptr, nullptr, nullptr);
     if (!lv.hwnd) {
