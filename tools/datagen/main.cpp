@@ -6,6 +6,7 @@
 
 #include "core/fixed.h"
 #include "tools/datagen/datagen.h"
+#include "tools/datagen/scenery_data.h"
 
 bool WriteDataFile(const std::string& folder, const std::string& relative,
                    const std::vector<uint8_t>& bytes)
@@ -34,5 +35,6 @@ int main(int argc, char** argv)
     BuildFixedPointTables();
     bool ok = true;
     ok = WriteModels(folder) && ok;
+    ok = WriteWorldData(folder) && ok;
     return ok ? 0 : 1;
 }
