@@ -156,21 +156,6 @@ int ClipPass(const VectorQ15* in, const VectorQ15* inNormals, int n, VectorQ15* 
     return m;
 }
 
-bool IsPowerOfTwo(INT v)
-{
-    return v > 0 && (v & (v - 1)) == 0;
-}
-
-int Log2(INT v)
-{
-    int s = 0;
-    while (v > 1) {
-        v >>= 1;
-        ++s;
-    }
-    return s;
-}
-
 }  // namespace
 
 void CMesh::ScanFace(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part, INT x,
@@ -316,9 +301,9 @@ void CMesh::DrawSpherePart(CPaintSurface* surface, const CMeshPart* part, const 
         d = 1;
     else if (tw > 32)
         d = 2;
-    // The rasteriser reads a map of (256 >> d) x (128 >> d) texels: a smaller
-    // texture is not handed to it.
-    if (texture && (int64_t)tw * th < (int64_t)(256 >> d) * (128 >> d))
+    // The rasteriser reads a map of (256 >> d) x (128 >> d) texels: a
+    // texture of any other size is not handed to it (the sphere is skipped).
+    if (texture && (tw != (256 >> d) || th != (128 >> d)))
         texture = nullptr;
     if (g_SavedRenderMode == MESH_MODE_FULL) {
         const int32_t* kSteps = g_SphereRadiusSteps;
@@ -351,12 +336,9 @@ void CMesh::DrawTexturedFace(CPaintSurface* surface, INT x, INT y, INT side, INT
 {
     INT w = 0, h = 0;
     BYTE* texture = GetFaceTexture(part, &w, &h);
-    // The square reads 2^shift x 2^shift texels: a square power-of-two
-    // texture is read at its own size, anything else only when it holds
-    // that many texels.
-    if (texture && w == h && IsPowerOfTwo(w))
-        shift = Log2(w);
-    else if (texture && (int64_t)w * h < ((int64_t)1 << (2 * shift)))
+    // The square reads 2^shift x 2^shift texels: a texture of any other
+    // size is not handed to it (the billboard is skipped).
+    if (texture && (w != (1 << shift) || h != (1 << shift)))
         texture = nullptr;
     surface->DrawTexturedSquare(x, y, side, angle, shift, texture);
 }
