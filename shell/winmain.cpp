@@ -1,5 +1,6 @@
 // The program's entry: a single instance, the splash while the main window
 // loads everything, the message loop, and the shutdown.
+#include "platform/resources.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
 #include "shell/splash.h"
@@ -8,6 +9,11 @@
 namespace {
 
 inline constexpr const WCHAR* kSettingsPath = u"Dave'r Ariz\\Aerivo";
+
+// The program's compiled-in resources. The entry point finds them through a
+// weak reference, which links nothing in by itself; this reference brings
+// them into every program that has WinMain.
+[[gnu::used]] const plat::ResourceBundle* const kProgramResources = &g_ProgramResources;
 
 } // namespace
 
