@@ -79,7 +79,8 @@ public:
     void LatchKeys();
     // One frame of the 20 ms tick.
     void Tick();
-    // Builds the normal and the alternate key map and clears the key flags.
+    // Builds the normal and the alternate key map (in place of any built
+    // before) and clears the key flags.
     void CreateKeyMaps();
     // The timed message line, emptied once it has expired; returns 1 when it
     // is not empty.

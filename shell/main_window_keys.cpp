@@ -28,6 +28,7 @@ bool IsActionCode(int code)
 
 void CMainWindow::CreateKeyMaps()
 {
+    FreeKeyMaps();
     m_pNormalKeyMap = new CKeyMap;
     m_pActiveKeyMap = m_pNormalKeyMap;
     for (const PhoneKey& key : kPhoneKeys)
