@@ -148,9 +148,13 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_SETFOCUS:
             InvalidateRect(h, nullptr, TRUE);
+            if (HWND ud = UpDownOfBuddy(h)) InvalidateRect(ud, nullptr, TRUE);
             NotifyParent(h, EN_SETFOCUS);
             return 0;
-        case WM_KILLFOCUS: InvalidateRect(h, nullptr, TRUE); return 0;
+        case WM_KILLFOCUS:
+            InvalidateRect(h, nullptr, TRUE);
+            if (HWND ud = UpDownOfBuddy(h)) InvalidateRect(ud, nullptr, TRUE);
+            return 0;
         case WM_CHAR: {
             if (!s || (StyleOf(h) & ES_READONLY)) return 0;
             WCHAR c = static_cast<WCHAR>(wp);

@@ -129,7 +129,10 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             return static_cast<LRESULT>(t.size());
         }
         case WM_SETFOCUS:
-        case WM_KILLFOCUS: InvalidateRect(h, nullptr, TRUE); return 0;
+        case WM_KILLFOCUS:
+            InvalidateRect(h, nullptr, TRUE);
+            if (HWND ud = UpDownOfBuddy(h)) InvalidateRect(ud, nullptr, TRUE);
+            return 0;
         case WM_KEYDOWN: {
             if (!s || s->items.empty()) return 0;
             int n = static_cast<int>(s->items.size());

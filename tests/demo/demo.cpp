@@ -2,6 +2,7 @@
 // last key and the last stylus tap (a red cross where it landed), and a
 // seconds counter driven by a timer. Pound quits.
 #include "platform/platform.h"
+#include "tests/demo/demo_dialogs.h"
 
 namespace {
 
@@ -64,7 +65,12 @@ void Paint(HWND hwnd) {
 
 LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_CREATE: SetTimer(hwnd, 1, 1000, nullptr); return 0;
+        case WM_CREATE:
+            SetTimer(hwnd, 1, 1000, nullptr);
+            DemoCreateSoftKeys(hwnd);
+            return 0;
+        case WM_COMMAND: DemoCommand(hwnd, wParam); return 0;
+        case WM_INITMENUPOPUP: DemoInitMenuPopup(reinterpret_cast<HMENU>(wParam)); return 0;
         case WM_PAINT: Paint(hwnd); return 0;
         case WM_TIMER:
             ++g_seconds;
