@@ -1,9 +1,10 @@
 // The main window's commands.
 //
-// Stand-in until the main-window commands are built: Exit works; the other
-// menu commands do nothing yet, there is no world to restore or save, and the
-// menu shows no marks.
+// Stand-in until the main-window commands are built: Exit and Sound work;
+// the other menu commands do nothing yet, there is no world to restore or
+// save, and the menu marks only "Sound".
 #include "shell/main_window.h"
+#include "shell/sound_command.h"
 
 namespace {
 
@@ -19,6 +20,10 @@ void CMainWindow::OnCommandId(UINT id)
         OnOK();
         return;
     }
+    if (id == kSoundCommand) {
+        RunSoundCommand(this);
+        return;
+    }
     if (id >= kCompressHalfCommand && id <= kCompress16Command) {
         void (CMainWindow::*const slots[])() = {&CMainWindow::OnCompressHalf, &CMainWindow::OnCompress1,
                                                 &CMainWindow::OnCompress2,    &CMainWindow::OnCompress4,
@@ -27,8 +32,11 @@ void CMainWindow::OnCommandId(UINT id)
     }
 }
 
-// Stand-in: the marks of the pop-ups come with the commands.
-void CMainWindow::OnInitMenuPopup(HMENU, UINT, BOOL) {}
+// Stand-in: of the pop-ups' marks only the sound's exists yet.
+void CMainWindow::OnInitMenuPopup(HMENU menu, UINT, BOOL)
+{
+    MarkSoundCommand(this, menu);
+}
 
 // Stand-ins: the time compression comes with the commands.
 void CMainWindow::OnCompressHalf() {}

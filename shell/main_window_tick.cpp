@@ -2,8 +2,11 @@
 // and every 500 ms the day clock, the panel and the model purge.
 #include "shell/main_window.h"
 
+#include "flight/aircraft_objects.h"
+#include "flight/flight_model.h"
 #include "platform/clock.h"
 #include "render/model.h"
+#include "world/world.h"
 
 DWORD g_LastDayClockTick = 0;
 INT g_LastFrameTime = 0;
@@ -37,9 +40,23 @@ void CMainWindow::Tick()
     const INT dt = m_View.StepFrame(1);
     g_LastFrameTime = dt;
 
-    // The engine sound, the visibility rectangles and the world's own step
-    // need a world; none is loaded yet.
+    // The world's steps run only while the view holds a world.
+    CWorld* world = m_View.m_pWorld;
+    if (world) {
+        // The engine's loop follows the user aircraft's engines.
+        CFlightModel* model = world->m_pUserAircraft ? world->m_pUserAircraft->GetFlightModel() : nullptr;
+        if (model) {
+            const INT running = model->AnyEngineRunning();
+            if (m_Sound.IsEngineLoopPlaying() && !running)
+                m_Sound.SetEngineLoop(0);
+            else if (!m_Sound.IsEngineLoopPlaying() && running)
+                m_Sound.SetEngineLoop(1);
+        }
+        // The visibility rectangles come with the world's drawing.
+    }
     m_Sound.Update(dt);
+    if (world)
+        world->Tick(static_cast<double>(dt));
 
     const DWORD now = GetTickCount();
     if (now - g_LastDayClockTick >= kDayClockIntervalMs) {
