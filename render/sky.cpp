@@ -147,10 +147,19 @@ uint8_t BandPixel(const uint8_t* band, int64_t row, int64_t column)
     return static_cast<uint8_t>(t < 209 ? t + 10 : t);
 }
 
-// One row of FillSky.
-void SkyRow(CPaintSurface* s, int r, const EdgeValues& v, const uint8_t* band, int colourA,
-            int colourB)
+int32_t Focal()
 {
+    return g_FocalLength != 0 ? g_FocalLength : 1;
+}
+
+} // namespace
+
+void FillSkyRow(CPaintSurface* s, int r, int32_t l, int32_t hl, int32_t rr, int32_t hr,
+                const uint8_t* band, int colourA, int colourB)
+{
+    if (!s || !band || r < 0 || r >= s->height || s->width <= 0)
+        return;
+    const EdgeValues v{l, hl, rr, hr};
     const int w = s->width;
     const int64_t L = v.l, R = v.r;
     if ((L < kSkyBandLow && R < kSkyBandLow) || (L > kSkyBandHigh && R > kSkyBandHigh)) {
@@ -233,13 +242,6 @@ void SkyRow(CPaintSurface* s, int r, const EdgeValues& v, const uint8_t* band, i
         paint(a, b);
 }
 
-int32_t Focal()
-{
-    return g_FocalLength != 0 ? g_FocalLength : 1;
-}
-
-} // namespace
-
 void CPaintSurface::FillSky(const int32_t* camera, const uint8_t* band, int colourA, int colourB)
 {
     if (suppress || height <= 0 || width <= 0 || !band)
@@ -248,7 +250,7 @@ void CPaintSurface::FillSky(const int32_t* camera, const uint8_t* band, int colo
     const int32_t a = (centreX * 4096) / f;
     const int32_t b = (centreY * 4096) / f;
     WalkRows(this, camera, a, b, true, [&](int r, const EdgeValues& v) {
-        SkyRow(this, r, v, band, colourA, colourB);
+        FillSkyRow(this, r, v.l, v.hl, v.r, v.hr, band, colourA, colourB);
     });
 }
 
@@ -261,20 +263,27 @@ void CPaintSurface::FillSkySimple(const int32_t* camera, int colourA, int colour
         f8 = 1;
     const int32_t a = (centreX * 512) / f8;
     const int32_t b = (centreY * 512) / f8;
-    const int w = width;
     WalkRows(this, camera, a, b, false, [&](int r, const EdgeValues& v) {
-        const int64_t L = v.l, R = v.r;
-        if ((L < 0 && R < 0) || (L > 0 && R > 0) || L == R) {
-            FillRange(this, r, 0, w, L > 0 ? colourA : colourB);
-            return;
-        }
-        int64_t x = -(w * L) / (R - L);
-        if (L == 0)
-            x = 0;
-        else if (R == 0)
-            x = w;
-        const int split = static_cast<int>(x < 0 ? 0 : (x > w ? w : x));
-        FillRange(this, r, 0, split, L > 0 ? colourA : colourB);
-        FillRange(this, r, split, w, L > 0 ? colourB : colourA);
+        FillSkySimpleRow(this, r, v.l, v.r, colourA, colourB);
     });
+}
+
+void FillSkySimpleRow(CPaintSurface* s, int r, int32_t l, int32_t rr, int colourA, int colourB)
+{
+    if (!s || r < 0 || r >= s->height || s->width <= 0)
+        return;
+    const int64_t w = s->width;
+    const int64_t L = l, R = rr;
+    if ((L < 0 && R < 0) || (L > 0 && R > 0) || L == R) {
+        FillRange(s, r, 0, static_cast<int>(w), L > 0 ? colourA : colourB);
+        return;
+    }
+    int64_t x = -(w * L) / (R - L);
+    if (L == 0)
+        x = 0;
+    else if (R == 0)
+        x = w;
+    const int split = static_cast<int>(x < 0 ? 0 : (x > w ? w : x));
+    FillRange(s, r, 0, split, L > 0 ? colourA : colourB);
+    FillRange(s, r, split, static_cast<int>(w), L > 0 ? colourB : colourA);
 }
