@@ -46,6 +46,26 @@ void ReplaceSelection(HWND h, EditState* s, const std::u16string& with) {
     NotifyParent(h, EN_CHANGE);
 }
 
+// The last first line of a multi-line edit that still fills its box.
+int MaxFirstLine(HWND h) {
+    RECT r;
+    GetClientRect(h, &r);
+    HDC dc = GetDC(h);
+    if (!dc) return 0;
+    HGDIOBJ old = SelectObject(dc, ControlFont());
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    int lineH = std::max<int>(tm.tmHeight, 1);
+    std::u16string text = WindowText(h);
+    RECT calc{0, 0, r.right - 4, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &calc, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    SelectObject(dc, old);
+    ReleaseDC(h, dc);
+    int lines = (calc.bottom - calc.top + lineH - 1) / lineH;
+    int shown = std::max(1, static_cast<int>(r.bottom - 2) / lineH);
+    return std::max(0, lines - shown);
+}
+
 void Paint(HWND h, EditState* s) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
@@ -66,8 +86,7 @@ void Paint(HWND h, EditState* s) {
         RECT t = inner;
         t.top -= s->firstLine * lineH;
         t.bottom = t.top + 10000;
-        HDC target = dc;
-        DrawTextW(target, text.c_str(), static_cast<int>(text.size()), &t, DT_WORDBREAK | DT_NOPREFIX);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_WORDBREAK | DT_NOPREFIX);
     } else {
         int n = static_cast<int>(text.size());
         int a = std::clamp(std::min(s->selStart, s->selEnd), 0, n);
@@ -173,7 +192,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_KEYDOWN: {
             if (!s) return 0;
             if (StyleOf(h) & ES_MULTILINE) {
-                if (wp == VK_DOWN) ++s->firstLine;
+                if (wp == VK_DOWN && s->firstLine < MaxFirstLine(h)) ++s->firstLine;
                 else if (wp == VK_UP && s->firstLine > 0) --s->firstLine;
                 InvalidateRect(h, nullptr, TRUE);
                 return 0;

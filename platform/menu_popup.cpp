@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/controls_internal.h"
 #include "platform/gdi.h"
+#include "platform/menu.h"
 #include "platform/shell_internal.h"
 #include "platform/shell_testing.h"
 

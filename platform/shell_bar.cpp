@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
+#include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/shell.h"

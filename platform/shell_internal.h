@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/menu.h"
 #include "platform/types.h"
 #include "platform/window.h"
 

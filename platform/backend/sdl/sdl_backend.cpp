@@ -172,6 +172,7 @@ bool Start(const Options& options) {
 }
 
 void Stop() {
+    UseScreenMessageBoxes(false);
     if (g_texture) SDL_DestroyTexture(g_texture);
     if (g_renderer) SDL_DestroyRenderer(g_renderer);
     if (g_window) SDL_DestroyWindow(g_window);
