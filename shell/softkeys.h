@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
-#include "shell/ui_platform.h"
+#include "platform/shell.h"
 
 class CWindow;
 

@@ -2,6 +2,7 @@
 #include "shell/splash.h"
 
 #include "core/splash.h"
+#include "platform/gdi.h"
 #include "platform/resources.h"
 #include "shell/application.h"
 #include "shell/ui_platform.h"

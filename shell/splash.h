@@ -3,7 +3,6 @@
 #pragma once
 
 #include "shell/window.h"
-#include "platform/gdi.h"
 
 class CSplashWindow;
 // The splash window while start-up runs; null once WinMain is done with it.

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/gdi.h"
 #include "shell/dialog.h"
 #include "shell/softkeys.h"

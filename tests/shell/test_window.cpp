@@ -8,6 +8,7 @@
 #include "core/splash.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
 #include "platform/testing.h"
