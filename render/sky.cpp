@@ -185,6 +185,7 @@ void FillSkyRow(CPaintSurface* s, int r, int32_t l, int32_t hl, int32_t rr, int3
         xEnd = w * (kSkyBandHigh - L) / (R - L);
         eEnd = kSkyBandHigh;
     }
+    const bool heldAtEnd = xStart > w - 1 || xEnd > w - 1;
     xStart = xStart < 0 ? 0 : (xStart > w - 1 ? w - 1 : xStart);
     xEnd = xEnd < 0 ? 0 : (xEnd > w - 1 ? w - 1 : xEnd);
     const int64_t dh = static_cast<int64_t>(v.hr) - v.hl;
@@ -230,7 +231,8 @@ void FillSkyRow(CPaintSurface* s, int r, int32_t l, int32_t hl, int32_t rr, int3
         }
     };
     if (!s->spansOn) {
-        if (xMin < xMax)
+        // A band held at the last column still paints that column.
+        if (xMin < xMax || heldAtEnd)
             paint(xMin, xMax);
         return;
     }
