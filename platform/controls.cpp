@@ -230,6 +230,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 NotifyParent(h, BN_CLICKED);
             }
             return 0;
+        case WM_LBUTTONDOWN: SetFocus(h); return 0;
         case WM_LBUTTONUP:
             if (type == BS_AUTOCHECKBOX)
                 if (ButtonState* s = g_buttons.Get(h)) s->check = !s->check;

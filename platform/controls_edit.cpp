@@ -204,6 +204,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             InvalidateRect(h, nullptr, TRUE);
             return 0;
         }
+        case WM_LBUTTONDOWN: SetFocus(h); return 0;
         case WM_PAINT:
             if (s) {
                 Paint(h, s);

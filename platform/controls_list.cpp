@@ -148,6 +148,19 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             }
             return 0;
         }
+        case WM_LBUTTONDOWN: {
+            // A tap focuses the list and selects the row under it.
+            SetFocus(h);
+            if (!s) return 0;
+            int row = (GET_Y_LPARAM(lp) - 1) / kRowHeight;
+            int index = s->top + (row < 0 ? 0 : row);
+            if (index >= 0 && index < static_cast<int>(s->items.size()) && index != s->sel) {
+                s->sel = index;
+                InvalidateRect(h, nullptr, TRUE);
+                if (GetWindowLongW(h, GWL_STYLE) & LBS_NOTIFY) NotifyParent(h, LBN_SELCHANGE);
+            }
+            return 0;
+        }
         case WM_PAINT:
             if (s) {
                 Paint(h, s);

@@ -149,6 +149,24 @@ TEST_F(DialogTest, ASpinnerListStepsWithLeftAndRightAndGivesUpAndDownAway) {
     EXPECT_EQ(s.focusId, 1010);
 }
 
+TEST_F(DialogTest, ATapFocusesAControlAndPicksTheListRowUnderIt) {
+    DialogScript s;
+    int sel = -2;
+    s.init = [](HWND dlg) { AddItems(dlg, 1010, {u"KJFK", u"KLGA", u"KEWR"}); };
+    // The list's second row, on the screen: the full-screen dialog starts at
+    // the work area's top.
+    RECT work = plat::WorkArea();
+    int y = work.top + plat::DialogUnitsToPixels(20) + 1 + 14 + 7;
+    plat::ScheduleTap(10, 20, y);
+    dlgtest::ScheduleProbe(20, [&] {
+        sel = static_cast<int>(SendMessageW(plat::FindControl(plat::ForegroundDialog(), 1010), LB_GETCURSEL, 0, 0));
+    });
+    ScheduleKeys({VK_RETURN}, 30);
+    EXPECT_EQ(RunDialog(kSpinDialog, &s), IDOK);
+    EXPECT_EQ(sel, 1);
+    EXPECT_EQ(s.focusId, 1010);
+}
+
 TEST_F(DialogTest, NumberInputTypesStarAndPoundAsTheirCharacters) {
     DialogScript s;
     int changes = 0;
