@@ -48,6 +48,25 @@ TEST_F(MainWindowTest, CreationStartsTheTickAndTheSound)
     EXPECT_EQ(view.bottom, client.bottom);
 }
 
+TEST_F(MainWindowTest, SizeGivesThePanelTheBottomRowsAndTheViewTheRest)
+{
+    window_->m_Panel.m_nCurrentHeight = 60;
+    RECT client;
+    GetClientRect(window_->m_hWnd, &client);
+    SendMessageW(window_->m_hWnd, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(client.right, client.bottom));
+    RECT view, panel;
+    GetWindowRect(window_->m_View.m_hWnd, &view);
+    GetWindowRect(window_->m_Panel.m_hWnd, &panel);
+    POINT origin = {0, 0};
+    ClientToScreen(window_->m_hWnd, &origin);
+    EXPECT_EQ(view.top, origin.y);
+    EXPECT_EQ(view.bottom - view.top, client.bottom - 60);
+    EXPECT_EQ(panel.top, origin.y + client.bottom - 60);
+    EXPECT_EQ(panel.bottom - panel.top, 60);
+    EXPECT_EQ(panel.right - panel.left, client.right);
+    EXPECT_EQ(window_->m_nSuspendCount, 0) << "the layout pauses and resumes";
+}
+
 TEST_F(MainWindowTest, SuspendNests)
 {
     enum Op { Suspend, Resume, Force };

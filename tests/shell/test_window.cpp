@@ -122,6 +122,23 @@ TEST_F(WindowTest, BackReleaseIsForwardedToTheFocusedControl)
     EXPECT_EQ(std::u16string(text.GetString()), u"a");
 }
 
+TEST_F(WindowTest, ListBoxTextOfAnItem)
+{
+    CRecordingWindow window;
+    window.Create(nullptr, u"", WS_VISIBLE, 0, 0, 176, 180, nullptr, 0);
+    CControlWindow list;
+    list.m_hWnd = CreateWindowExW(0, WC_LISTBOXW, u"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 60, window.m_hWnd,
+                                  reinterpret_cast<HMENU>(8), g_hInstance, nullptr);
+    ASSERT_NE(list.m_hWnd, nullptr);
+    SendMessageW(list.m_hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"CESSNA 150"));
+    SendMessageW(list.m_hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"GLIDER"));
+    CWString text;
+    GetListBoxText(&list, 1, text);
+    EXPECT_EQ(std::u16string(text.GetString()), u"GLIDER");
+    GetListBoxText(&list, 0, text);
+    EXPECT_EQ(std::u16string(text.GetString()), u"CESSNA 150");
+}
+
 namespace {
 
 constexpr UINT kTestDialogId = 9001;
