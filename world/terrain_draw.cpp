@@ -58,6 +58,37 @@ int CWorld::FilterTerrainPart(CMesh*, int, INT*, void* context, CMeshPart** part
     return 1;
 }
 
+int CWorld::SelectTile(INT X, INT Z, CMesh** mesh, CModel** model, int* rotation, INT* column, INT* row) const
+{
+    *mesh = nullptr;
+    *model = nullptr;
+    *rotation = 0;
+    const int halfColumns = m_nColumns / 2, halfRows = m_nRows / 2;
+    if (m_pGroundGrid && m_nColumns > 0 && m_nRows > 0 && -halfColumns < X && X < halfColumns && -halfRows < Z &&
+        Z < halfRows) {
+        const int c = (X + halfColumns) & (m_nColumns - 1);
+        const int r = (Z + halfRows) & (m_nRows - 1);
+        if (column)
+            *column = c;
+        if (row)
+            *row = r;
+        const BYTE cell = m_pGroundGrid[(size_t)r * (size_t)m_nColumns + (size_t)c];
+        const int type = cell & 63;
+        if (m_TileMeshes[type] && m_TileModels[type]) {
+            *mesh = m_TileMeshes[type];
+            *model = m_TileModels[type];
+            *rotation = cell >> 6;
+            return 1;
+        }
+    }
+    // Outside the grid, and for cell types without a model: the field.
+    if (g_FieldModel && g_FieldModel->m_pMesh) {
+        *mesh = g_FieldModel->m_pMesh;
+        *model = g_FieldModel;
+    }
+    return 0;
+}
+
 namespace {
 
 // Texture variant by squared tile distance.
@@ -101,45 +132,22 @@ void CWorld::DrawTerrainTiles(const CTerrainCamera& camera, INT height, CMesh* m
             return;
         g_RenderMode = 1;
     }
-    const int halfColumns = m_nColumns / 2, halfRows = m_nRows / 2;
-
     auto drawTile = [&](int dx, int dz) {
         if (std::abs(dx) > range || std::abs(dz) > range)
             return;
         const INT X = tx + dx, Z = tz + dz;
         g_TextureVariant = (midMap && !m_bMapView) ? VariantFor(dx * dx + dz * dz) : 0;
 
-        CMesh* tileMesh = nullptr;
+        CMesh* tileMesh = mesh;
         CModel* tileModel = nullptr;
         int rotation = 0;
         bool gridCell = false;
         CTileContext context{};
-        if (mesh) {
-            tileMesh = mesh;
-        } else {
-            if (-halfColumns < X && X < halfColumns && -halfRows < Z && Z < halfRows && m_nColumns > 0 &&
-                m_nRows > 0) {
-                const int column = (X + halfColumns) & (m_nColumns - 1);
-                const int row = (Z + halfRows) & (m_nRows - 1);
-                const BYTE cell = m_pGroundGrid[(size_t)row * (size_t)m_nColumns + (size_t)column];
-                const int type = cell & 63;
-                if (m_TileMeshes[type] && m_TileModels[type]) {
-                    tileMesh = m_TileMeshes[type];
-                    tileModel = m_TileModels[type];
-                    rotation = cell >> 6;
-                    gridCell = true;
-                }
-                context.column = column;
-                context.row = row;
-            }
+        if (!mesh) {
+            gridCell = SelectTile(X, Z, &tileMesh, &tileModel, &rotation, &context.column, &context.row);
             if (!tileMesh) {
-                if (!g_FieldModel || !g_FieldModel->m_pMesh) {
-                    g_TextureVariant = 0;
-                    return;
-                }
-                tileModel = g_FieldModel;
-                tileMesh = g_FieldModel->m_pMesh;
-                rotation = 0;
+                g_TextureVariant = 0;
+                return;
             }
         }
         const MatrixQ15& rot = TileRotationMatrix(rotation);

@@ -105,6 +105,10 @@ public:
     // Terrain.
     INT GetTerrainHeight(INT x, INT z) const;
     void DrawTerrainTiles(const CTerrainCamera& camera, INT height, CMesh* mesh);
+    // The mesh and model of the terrain tile at tile indices X, Z with its
+    // rotation: the cell's type inside the grid, else the field model.
+    // Returns 1 for a grid cell with a model of its own.
+    int SelectTile(INT X, INT Z, CMesh** mesh, CModel** model, int* rotation, INT* column, INT* row) const;
     static int FilterTerrainPart(CMesh* mesh, int partIndex, INT* offset, void* context, CMeshPart** part);
     static INT TileVertexHeight(void* context, INT x, INT y, INT z);
 

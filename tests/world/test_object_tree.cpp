@@ -1,0 +1,234 @@
+// The object tree: insertion, splitting, walks that remove objects, the
+// rectangle walk over thin and empty boxes, re-filing of moved objects and
+// one animation per object per tick.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/world/world_fixture.h"
+#include "world/clouds.h"
+#include "world/object3d.h"
+#include "world/object_tree.h"
+#include "world/world.h"
+
+namespace {
+
+CObject3D* At(INT x, INT z)
+{
+    CObject3D* o = new CObject3D();
+    o->m_x = x;
+    o->m_z = z;
+    return o;
+}
+
+TEST(ObjectTree, SplitsAboveOneHundredAndFilesTiesInChildA)
+{
+    CObjectTreeNode root;
+    for (int i = 0; i < 100; ++i)
+        root.Insert(At(i, i));
+    for (int i = 0; i < root.m_nCount; ++i)
+        root.GrowBox(root.m_pObjects[i]);
+    root.Split(100, 0);
+    EXPECT_EQ(root.m_pChildA, nullptr) << "exactly 100 stay in one node";
+    root.Insert(At(50, 50));
+    root.GrowBox(root.m_pObjects[100]);
+    root.Split(100, 0);
+    ASSERT_NE(root.m_pChildA, nullptr);
+    // Depth 0 cuts along z at (0 + 99) / 2 = 49: z = 49 goes to child A.
+    EXPECT_EQ(root.m_pChildA->m_z1, 49);
+    EXPECT_EQ(root.m_pChildB->m_z0, 49);
+    EXPECT_EQ(root.m_nCount, 0);
+    root.SetFullBox();
+    CObject3D* onLine = At(10, 49);
+    root.Insert(onLine);
+    EXPECT_NE(root.m_pChildA->FindNodeOf(onLine), nullptr);
+    CObject3D* outside = At(1000000, 1000000);
+    root.Insert(outside);
+    EXPECT_EQ(root.FindNodeOf(outside), &root) << "no child contains it: the root itself";
+    EXPECT_EQ(root.Remove(At(0, 0), 0), 0) << "an object in no node changes nothing";
+}
+
+TEST(ObjectTree, SplitMidpointOfTheFullBoxDoesNotOverflow)
+{
+    CObjectTreeNode root;
+    for (int i = 0; i < 101; ++i)
+        root.Insert(At(i % 2 ? 2000000000 : -2000000000, 0));
+    root.SetFullBox();
+    root.Split(100, 1);  // odd depth: along x
+    ASSERT_NE(root.m_pChildA, nullptr);
+    EXPECT_EQ(root.m_pChildA->m_x1, 0);
+    EXPECT_EQ(root.m_pChildA->m_nCount, 51);
+    EXPECT_EQ(root.m_pChildB->m_nCount, 50);
+}
+
+TEST(ObjectTree, GrowthKeepsEveryEntryInOrder)
+{
+    CObjectTreeNode node;
+    std::vector<CObject3D*> objects;
+    for (int i = 0; i < 50; ++i) {
+        objects.push_back(At(i, 0));
+        node.AddObject(objects.back());
+    }
+    EXPECT_EQ(node.m_nCapacity, 100) << "the 50th object grows the list first";
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(node.m_pObjects[i], objects[i]);
+    node.Compact();
+    EXPECT_EQ(node.m_nCapacity, 60);
+}
+
+// A walk callback that removes (and destroys) every object it is given
+// whose x is odd.
+int RemoveOdd(CObject3D* object, void* argument)
+{
+    auto* seen = static_cast<std::vector<INT>*>(argument);
+    seen->push_back(object->m_x);
+    return 0;
+}
+
+struct RemovalWalk {
+    CObjectTreeNode* node;
+    std::vector<INT> seen;
+};
+
+int RemoveSelf(CObject3D* object, void* argument)
+{
+    auto* walk = static_cast<RemovalWalk*>(argument);
+    walk->seen.push_back(object->m_x);
+    if (object->m_x == 1)
+        walk->node->Remove(object, 1);
+    return 0;
+}
+
+TEST(ObjectTree, SelfRemovalDuringAWalkSkipsOnlyTheNextObject)
+{
+    CObjectTreeNode root;
+    for (int i = 0; i < 4; ++i)
+        root.Insert(At(i, 0));
+    RemovalWalk walk{&root, {}};
+    root.Walk(RemoveSelf, &walk);
+    EXPECT_EQ(walk.seen, (std::vector<INT>{0, 1, 3})) << "the object moving into the gap is not visited";
+    EXPECT_EQ(root.m_nCount, 3);
+    std::vector<INT> again;
+    root.Walk(RemoveOdd, &again);
+    EXPECT_EQ(again, (std::vector<INT>{0, 2, 3}));
+}
+
+int CountVisit(CWorld* world, CObject3D*)
+{
+    ++*reinterpret_cast<int*>(world);
+    return 0;
+}
+
+TEST(ObjectTree, RectangleWalkVisitsThinBoxesButNotEmptyOnes)
+{
+    // Every object on the line x = 5: the grown box has zero width.
+    CObjectTreeNode root;
+    for (int i = 0; i < 3; ++i)
+        root.Insert(At(5, i));
+    for (int i = 0; i < 3; ++i)
+        root.GrowBox(root.m_pObjects[i]);
+    int visits = 0;
+    CWorld* counter = reinterpret_cast<CWorld*>(&visits);
+    EXPECT_EQ(root.WalkRect({0, 0, 10, 10}, counter, CountVisit), 0);
+    EXPECT_EQ(visits, 3);
+    visits = 0;
+    root.WalkRect({5, 2, 9, 9}, counter, CountVisit);  // touching at one point
+    EXPECT_EQ(visits, 3);
+    visits = 0;
+    root.WalkRect({6, 0, 9, 9}, counter, CountVisit);
+    EXPECT_EQ(visits, 0);
+    CObjectTreeNode empty;
+    empty.AddObject(At(0, 0));  // the empty box holds an object
+    visits = 0;
+    empty.WalkRect({-100, -100, 100, 100}, counter, CountVisit);
+    EXPECT_EQ(visits, 0);
+}
+
+// An object that moves east into the other half of the scenery each time
+// it is animated and re-files itself: into a node that the tick's walk has
+// not reached yet.
+class Mover : public CObject3D {
+public:
+    void Animate(CWorld* world, double) override
+    {
+        ++m_nAnimations;
+        m_x += 7000000;
+        Relocate(world);
+    }
+    int m_nAnimations = 0;
+};
+
+class TreeWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SceneryData s = MinimalScenery();
+        // 300 objects across (-6000000..6000000) in x make a deep tree.
+        for (int i = 0; i < 300; ++i)
+            s.objects.push_back(MakeObject("HOUSE", -6000000 + 40000 * i, (i % 7) * 1000, 0));
+        folder.WriteScenery("tree", s);
+        world = std::make_unique<CWorld>(u"tree", nullptr, 1);
+    }
+    WorldFolder folder;
+    std::unique_ptr<CWorld> world;
+};
+
+TEST_F(TreeWorldTest, AMovedObjectIsAnimatedOncePerTick)
+{
+    Mover* mover = new Mover();
+    mover->m_x = -5900000;
+    world->m_Root.Insert(mover);
+    CObjectTreeNode* before = world->m_Root.FindNodeOf(mover);
+    world->Tick(20);
+    EXPECT_EQ(mover->m_nAnimations, 1);
+    EXPECT_NE(world->m_Root.FindNodeOf(mover), before);
+    EXPECT_TRUE(world->m_Root.FindNodeOf(mover)->Contains(mover));
+    world->Tick(20);
+    EXPECT_EQ(mover->m_nAnimations, 2);
+}
+
+TEST_F(TreeWorldTest, CloudsRefileAcrossLeavesAndWrapAroundTheCamera)
+{
+    world->m_Weather.cover[0] = 3;
+    world->CreateCloudLayers();
+    ASSERT_EQ(world->m_Clouds.GetSize(), 24) << "cover 3/5 makes 24 clouds";
+    CCloud* cloud = static_cast<CCloud*>(world->m_Clouds[0]);
+    EXPECT_EQ(cloud->GetType(), OBJECT_CLOUD);
+    EXPECT_EQ(cloud->m_y, world->m_Weather.clouds[0].top);
+    cloud->m_x = 6000001;
+    cloud->m_z = 0;
+    world->WrapClouds(0, 0, 0);
+    EXPECT_EQ(cloud->m_x, -5999999);
+    EXPECT_EQ(cloud->m_pNode, world->m_Root.FindNodeOf(cloud));
+    EXPECT_TRUE(cloud->m_pNode->Contains(cloud));
+    if (CThermal* t = static_cast<CThermal*>(cloud->m_pAttached)) {
+        EXPECT_EQ(t->m_x, -5999999);
+    }
+
+    // Every cloud thermal belongs to its cloud; clearing takes both.
+    for (int i = 0; i < world->m_Thermals.GetSize(); ++i) {
+        CThermal* t = static_cast<CThermal*>(world->m_Thermals[i]);
+        ASSERT_NE(t->m_pOwner, nullptr);
+        EXPECT_EQ(t->m_pOwner->m_pAttached, t);
+    }
+    world->ClearObjects();
+    EXPECT_EQ(world->m_Clouds.GetSize(), 0);
+    EXPECT_EQ(world->m_Thermals.GetSize(), 0);
+    EXPECT_EQ(world->m_Root.FindNodeOf(cloud), nullptr);
+
+    world->m_Weather.cover[0] = 1;  // overcast: a layer, no cloud objects
+    world->CreateCloudLayers();
+    EXPECT_EQ(world->m_Clouds.GetSize(), 0);
+}
+
+TEST_F(TreeWorldTest, RemovingAnObjectForgetsItAsTarget)
+{
+    CObject3D* target = new CObject3D();
+    target->m_nType = OBJECT_BUILDING;
+    world->m_Root.Insert(target);
+    world->m_pNearestTarget = target;
+    world->RemoveObject(target);
+    EXPECT_EQ(world->m_pNearestTarget, nullptr);
+}
+
+}  // namespace

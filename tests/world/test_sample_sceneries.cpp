@@ -1,0 +1,99 @@
+// The generated sample sceneries build into worlds, and replacing one
+// world by another in the main window's order keeps the new world's
+// stations.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cockpit/atc_station.h"
+#include "core/datafile.h"
+#include "core/fixed.h"
+#include "flight/flight_model.h"
+#include "render/model.h"
+#include "world/clouds.h"
+#include "world/terrain.h"
+#include "world/world.h"
+
+namespace {
+
+class SampleSceneryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BuildFixedPointTables();
+        std::u16string folder;
+        for (char c : std::string(TARVEX_BIN_DIR))
+            folder += c == '/' ? u'\\' : (char16_t)c;
+        g_ProgramFolder = CWString((folder + u"\\").c_str());
+    }
+    void TearDown() override
+    {
+        FreeAllModels();
+        g_ProgramFolder = CWString();
+    }
+};
+
+TEST_F(SampleSceneryTest, NewYorkHasItsAirportsNavaidsStationsAndTerrain)
+{
+    CWorld world(u"New York", nullptr, 1);
+    EXPECT_EQ(world.m_nAirports, 5);
+    // Six radio navaids and thirteen localisers.
+    EXPECT_EQ(world.m_nNavaids, 19);
+    int localizers = 0, shared = 0;
+    for (int i = 0; i < world.m_nNavaids; ++i) {
+        localizers += world.m_pNavaids[i].kind == NAVAID_LOCALIZER;
+        shared += world.m_pNavaids[i].backCourse;
+    }
+    EXPECT_EQ(localizers, 13);
+    EXPECT_EQ(shared, 1);
+    // Every station on a frequency of its own: none replaced another.
+    EXPECT_EQ(g_StationMap.GetCount(), 25);
+    ASSERT_NE(FindStationByFrequency(119.1f), nullptr);
+    EXPECT_STREQ(FindStationByFrequency(119.1f)->GetAirport()->ident, "KJFK");
+    EXPECT_TRUE(FindStationByFrequency(122.7f)->IsMulticom());
+    EXPECT_TRUE(FindStationByFrequency(121.45f)->IsDeparture());
+    EXPECT_TRUE(FindStationByFrequency(108.11f)->IsTow());
+
+    // Ground grid, tiles, relief.
+    EXPECT_EQ(world.m_nColumns, 32);
+    EXPECT_EQ(world.m_nRows, 32);
+    ASSERT_NE(world.m_pHeightMap, nullptr);
+    EXPECT_EQ(world.m_pHeightMap->GetWidth() % 4, 0);
+    const INT todtHill = world.GetTerrainHeight((INT)(-7.8 * 900000), (INT)(-10.4 * 900000));
+    EXPECT_GT(todtHill, 300 * 160);
+    EXPECT_LT(todtHill, 500 * 160);
+    EXPECT_EQ(world.GetTerrainHeight((INT)(9.3 * 900000), (INT)(-6.8 * 900000)), 3 << 8) << "JFK at sea level";
+
+    // The start is on the threshold of 31L, at Kennedy.
+    const CFlightModel* fm = world.m_pUserFlightModel;
+    ASSERT_NE(fm, nullptr);
+    EXPECT_STREQ(world.FindNearestAirport()->ident, "KJFK");
+    EXPECT_GT(world.m_Stars.GetSize(), 50);
+    EXPECT_EQ(world.m_Clouds.GetSize(), 0);
+
+    world.m_Weather.cover[1] = 2;
+    world.CreateCloudLayers();
+    EXPECT_EQ(world.m_Clouds.GetSize(), 30);
+}
+
+TEST_F(SampleSceneryTest, ReplacingTheWorldKeepsTheNewStations)
+{
+    CWorld* old = new CWorld(u"New York", nullptr, 1);
+    EXPECT_NE(FindStationByFrequency(119.1f), nullptr);
+    // The main window builds the new world first, then deletes the old.
+    CWorld* fresh = new CWorld(u"Lakeside", nullptr, 1);
+    EXPECT_EQ(FindStationByFrequency(119.1f), nullptr) << "building deletes every older station";
+    delete old;
+    EXPECT_EQ(fresh->m_pHeightMap, nullptr);
+    EXPECT_EQ(fresh->m_nAirports, 2);
+    ASSERT_NE(FindStationByFrequency(118.5f), nullptr);
+    EXPECT_EQ(FindStationByFrequency(118.5f)->GetAirport(), &fresh->m_pAirports[0]);
+    EXPECT_NE(FindStationByFrequency(122.8f), nullptr);
+    EXPECT_NE(FindStationByFrequency(121.45f), nullptr);
+    EXPECT_NE(FindStationByFrequency(108.11f), nullptr);
+    EXPECT_EQ(g_StationMap.GetCount(), 6);
+    delete fresh;
+    EXPECT_EQ(g_StationMap.GetCount(), 0);
+}
+
+}  // namespace
