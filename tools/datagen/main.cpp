@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/fixed.h"
+#include "tools/datagen/aircraft.h"
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/scenery_data.h"
 
@@ -36,5 +37,6 @@ int main(int argc, char** argv)
     bool ok = true;
     ok = WriteModels(folder) && ok;
     ok = WriteWorldData(folder) && ok;
+    ok = WriteAircraft(folder) && ok;
     return ok ? 0 : 1;
 }
