@@ -141,6 +141,8 @@ void CMainWindow::OnSize(UINT, int, int)
     Suspend(0);
 }
 
+void OnPanelShorterThanWindow() {}
+
 void CMainWindow::OnDestroy()
 {
     ForceSuspend();

@@ -130,6 +130,10 @@ private:
     void FreeKeyMaps();
 };
 
+// Called by the panel's layout when the window's client area is taller than
+// the panel; nothing to do.
+void OnPanelShorterThanWindow();
+
 // Arms the one-shot crash-reload timer on the window: `ms` later the
 // situation "temp" is restored.
 void StartReloadTimer(CWindow* window, UINT ms);
