@@ -8,6 +8,7 @@
 #include "tools/datagen/aircraft.h"
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/scenery_data.h"
+#include "tools/datagen/sounds.h"
 
 bool WriteDataFile(const std::string& folder, const std::string& relative,
                    const std::vector<uint8_t>& bytes)
@@ -38,5 +39,6 @@ int main(int argc, char** argv)
     ok = WriteModels(folder) && ok;
     ok = WriteWorldData(folder) && ok;
     ok = WriteAircraft(folder) && ok;
+    ok = WriteSounds(folder) && ok;
     return ok ? 0 : 1;
 }
