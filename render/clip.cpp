@@ -54,7 +54,7 @@ void ClipPolygonToPlane(VectorQ15* points, int* count, const CClipPlane* plane, 
     const int64_t distance = (INT)(uint32_t)(uint64_t)plane->distance;  // its low 32 bits
     for (int i = 0; i < n && m < kClipListCapacity; ++i) {
         const VectorQ15& p = points[i];
-        const VectorQ15& q = points[(i + 1) % n];
+        const VectorQ15& q = points[i + 1 == n ? 0 : i + 1];
         if (IsPointAbovePlane(plane, p.x, p.y, p.z)) {
             if (normals)
                 outNormals[m] = normals[i];
@@ -71,7 +71,7 @@ void ClipPolygonToPlane(VectorQ15* points, int* count, const CClipPlane* plane, 
             out[m].z = Saturate32(p.z + ((ez * t) >> 15));
             if (normals) {
                 const VectorQ15& a = normals[i];
-                const VectorQ15& b = normals[(i + 1) % n];
+                const VectorQ15& b = normals[i + 1 == n ? 0 : i + 1];
                 outNormals[m].x = a.x + (INT)((((int64_t)b.x - a.x) * t) >> 15);
                 outNormals[m].y = a.y + (INT)((((int64_t)b.y - a.y) * t) >> 15);
                 outNormals[m].z = a.z + (INT)((((int64_t)b.z - a.z) * t) >> 15);

@@ -118,7 +118,7 @@ int ClipPass(const VectorQ15* in, const VectorQ15* inNormals, int n, VectorQ15* 
     int m = 0;
     for (int i = 0; i < n && m < kClipListCapacity; ++i) {
         const VectorQ15& p = in[i];
-        const VectorQ15& q = in[(i + 1) % n];
+        const VectorQ15& q = in[i + 1 == n ? 0 : i + 1];
         const int64_t pc = axis == 0 ? p.x : p.y;
         const int64_t qc = axis == 0 ? q.x : q.y;
         const int64_t limit = ((int64_t)p.z * k) >> 14;
@@ -146,7 +146,7 @@ int ClipPass(const VectorQ15* in, const VectorQ15* inNormals, int n, VectorQ15* 
         out[m].z = Saturate32(p.z + ((((int64_t)q.z - p.z) * t) >> 14));
         if (inNormals) {
             const VectorQ15& a = inNormals[i];
-            const VectorQ15& b = inNormals[(i + 1) % n];
+            const VectorQ15& b = inNormals[i + 1 == n ? 0 : i + 1];
             outNormals[m].x = a.x + (INT)((((int64_t)b.x - a.x) * t) >> 14);
             outNormals[m].y = a.y + (INT)((((int64_t)b.y - a.y) * t) >> 14);
             outNormals[m].z = a.z + (INT)((((int64_t)b.z - a.z) * t) >> 14);
@@ -189,17 +189,27 @@ int CMesh::ScanFaceClipped(CPaintSurface* surface, const MatrixQ15& matrix, cons
         ClipPolygonToPlane(a, &count, &g_GroundClipPlane, smooth ? an : nullptr);
     Translate(a, count, x, y, z);
 
-    // A pyramid 1.5 times as wide and high as the screen's.
-    const int64_t kx = (((int64_t)surface->width * 256) / f) * 48;
-    const int64_t kx2 = (((int64_t)-surface->width * 256) / f) * 48;
-    const int64_t ky = (((int64_t)surface->height * 256) / f) * 48;
-    const int64_t ky2 = (((int64_t)-surface->height * 256) / f) * 48;
+    // A pyramid 1.5 times as wide and high as the screen's. The slopes
+    // change only with the surface size and the focal length, so they are
+    // kept from one face to the next.
+    static int64_t cached[3] = {-1, -1, -1};
+    static int64_t slopes[4];
+    if (cached[0] != surface->width || cached[1] != surface->height || cached[2] != f) {
+        slopes[0] = (((int64_t)surface->width * 256) / f) * 48;
+        slopes[1] = (((int64_t)-surface->width * 256) / f) * 48;
+        slopes[2] = (((int64_t)surface->height * 256) / f) * 48;
+        slopes[3] = (((int64_t)-surface->height * 256) / f) * 48;
+        cached[0] = surface->width;
+        cached[1] = surface->height;
+        cached[2] = f;
+    }
     struct Pass {
         int axis;
         int64_t k;
         bool upper;
     };
-    const Pass passes[4] = {{0, kx, true}, {0, kx2, false}, {1, ky, true}, {1, ky2, false}};
+    const Pass passes[4] = {
+        {0, slopes[0], true}, {0, slopes[1], false}, {1, slopes[2], true}, {1, slopes[3], false}};
     VectorQ15* in = a;
     VectorQ15* inNormals = an;
     VectorQ15* out = b;

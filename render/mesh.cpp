@@ -271,7 +271,7 @@ int CMesh::ContainsPoint(INT p0, INT p1, INT p2, int strict, int* above, int* be
         int low = 0, high = 0;
         for (int k = 0; k < n; ++k) {
             const CMeshVertex& a = part.m_Vertices[k];
-            const CMeshVertex& b = part.m_Vertices[(k + 1) % n];
+            const CMeshVertex& b = part.m_Vertices[k + 1 == n ? 0 : k + 1];
             if ((a.x >= p0) == (b.x >= p0))
                 continue;
             int64_t q = a.y + ((int64_t)b.y - a.y) * ((int64_t)p0 - a.x) / ((int64_t)b.x - a.x);
