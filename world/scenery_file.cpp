@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/datafile.h"
+#include "world/ground_files.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -442,18 +442,9 @@ int CSceneryFile::Parse(const uint8_t* data, size_t size, int headerOnly)
 
 int CSceneryFile::Load(const WCHAR* path, int headerOnly)
 {
-    CDataFile file;
-    if (!file.Open(path, 0))
-        Fatal(path, u"File not found");
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    for (;;) {
-        DWORD n = file.Read(chunk, sizeof chunk);
-        if (n == 0 || n > sizeof chunk)
-            break;
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    file.Close();
+    if (!ReadWholeDataFile(path, bytes))
+        Fatal(path, u"File not found");
     int result = Parse(bytes.data(), bytes.size(), headerOnly);
     if (result == 1)
         Fatal(path, u"File not found");

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/datafile.h"
+#include "world/ground_files.h"
 
 namespace {
 constexpr size_t kFileHeader = 14;
@@ -55,18 +55,9 @@ void CHeightMap::Free()
 
 int CHeightMap::Load(const WCHAR* path)
 {
-    CDataFile file;
-    if (!file.Open(path, 0))
-        return 0;
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    for (;;) {
-        DWORD n = file.Read(chunk, sizeof chunk);
-        if (n == 0 || n > sizeof chunk)
-            break;
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    file.Close();
+    if (!ReadWholeDataFile(path, bytes))
+        return 0;
     return LoadBytes(bytes.data(), bytes.size());
 }
 

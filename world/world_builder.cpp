@@ -1,6 +1,7 @@
 // The world builder: a scenery file becomes the contents of a world.
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "cockpit/atc_station.h"
 #include "core/datafile.h"
@@ -16,6 +17,7 @@
 #include "shell/application.h"
 #include "shell/settings_defaults.h"
 #include "world/clouds.h"
+#include "world/ground_files.h"
 #include "world/object3d.h"
 #include "world/terrain.h"
 #include "world/world.h"
@@ -31,25 +33,14 @@ namespace {
     std::exit(-1);
 }
 
-// Two 16-bit signed sizes then their product of bytes. A band image is
-// painted as 64 rows of 16 bytes, so it is kept at least that large; the
-// bytes the file does not hold stay zero.
+// A band image must be there; a short one is zero-filled to the 64 rows of
+// 16 bytes the sky painter reads.
 BYTE* ReadBandImage(const CWString& path)
 {
-    CDataFile file;
-    if (!file.Open(path, 0))
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeDataFile(path, bytes))
         FileMissing(path);
-    BYTE sizes[4] = {};
-    file.Read(sizes, 4);
-    const int w = (SHORT)(sizes[0] | (sizes[1] << 8));
-    const int h = (SHORT)(sizes[2] | (sizes[3] << 8));
-    const size_t wanted = (w > 0 && h > 0) ? (size_t)w * (size_t)h : 0;
-    const size_t size = wanted < 1024 ? 1024 : wanted;
-    BYTE* image = new BYTE[size]();
-    if (wanted)
-        file.Read(image, (DWORD)wanted);
-    file.Close();
-    return image;
+    return ParseBandImage(bytes.data(), bytes.size());
 }
 
 INT SaturateToInt(double v)
@@ -61,11 +52,6 @@ INT SaturateToInt(double v)
     if (v <= -2147483648.0)
         return -2147483647 - 1;
     return (INT)v;
-}
-
-bool IsPowerOfTwo(int n)
-{
-    return n > 0 && (n & (n - 1)) == 0;
 }
 
 }  // namespace
@@ -151,29 +137,14 @@ void CWorld::LoadScenery(const WCHAR* sceneryName, const WCHAR* aircraftName)
     m_pGroundGrid = nullptr;
     for (CMesh*& mesh : m_TileMeshes)
         mesh = nullptr;
-    {
-        CDataFile grid;
-        if (grid.Open(g_ProgramFolder + u"ground\\" + CWString(h.groundGrid) + u".iab", 0)) {
-            BYTE sizes[4] = {};
-            grid.Read(sizes, 4);
-            const int columns = (SHORT)(sizes[0] | (sizes[1] << 8));
-            const int rows = (SHORT)(sizes[2] | (sizes[3] << 8));
-            // The cell index is masked with the sizes: only powers of two
-            // make a grid.
-            if (IsPowerOfTwo(columns) && IsPowerOfTwo(rows)) {
-                const size_t bytes = (size_t)columns * (size_t)rows;
-                m_pGroundGrid = new BYTE[bytes]();
-                grid.Read(m_pGroundGrid, (DWORD)bytes);
-                m_nColumns = (SHORT)columns;
-                m_nRows = (SHORT)rows;
-                for (int i = 0; i < SCN_TILE_NAMES && h.tiles[i][0]; ++i) {
-                    m_TileModels[i] = GetModel(CWString(h.tiles[i]));
-                    m_TileMeshes[i] = m_TileModels[i]->m_pMesh;
-                    if (m_TileMeshes[i] && m_TileMeshes[i]->m_nParts > 0 && m_TileMeshes[i]->m_pParts)
-                        m_TileMeshes[i]->m_pParts[0].m_Normal = {0, 0, 0};
-                }
-            }
-            grid.Close();
+    std::vector<uint8_t> gridBytes;
+    if (ReadWholeDataFile(g_ProgramFolder + u"ground\\" + CWString(h.groundGrid) + u".iab", gridBytes) &&
+        ParseGroundGrid(gridBytes.data(), gridBytes.size(), &m_pGroundGrid, &m_nColumns, &m_nRows)) {
+        for (int i = 0; i < SCN_TILE_NAMES && h.tiles[i][0]; ++i) {
+            m_TileModels[i] = GetModel(CWString(h.tiles[i]));
+            m_TileMeshes[i] = m_TileModels[i]->m_pMesh;
+            if (m_TileMeshes[i] && m_TileMeshes[i]->m_nParts > 0 && m_TileMeshes[i]->m_pParts)
+                m_TileMeshes[i]->m_pParts[0].m_Normal = {0, 0, 0};
         }
     }
 

@@ -1,0 +1,24 @@
+// The scenery's ground files, read from bytes: the ground cell grid and the
+// sky band images (".iab": two 16-bit signed sizes, then their product of
+// bytes), and the whole-file read shared by the scenery's readers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/types.h"
+
+// The bytes of a data file; 0 when it does not open.
+int ReadWholeDataFile(const WCHAR* path, std::vector<uint8_t>& bytes);
+
+// A band image is painted as 64 rows of 16 bytes.
+enum { BAND_IMAGE_MIN_BYTES = 1024 };
+
+// A new[] image of at least 1024 bytes: the file's texels, the rest zero.
+BYTE* ParseBandImage(const uint8_t* data, size_t size);
+
+// The cells of a ground grid into a new[] array. Only sizes that are powers
+// of two make a grid (the cell index is masked with them); anything else
+// gives 0 and no cells. Cells the file does not hold are 0.
+int ParseGroundGrid(const uint8_t* data, size_t size, BYTE** cells, SHORT* columns, SHORT* rows);
