@@ -57,6 +57,27 @@ TEST(AudioSdl, PositionFollowsWhatSdlTookAndStaysWithinAChunkOfRealTime) {
     EXPECT_EQ(waveOutReset(device), MMSYSERR_NOERROR);
     for (WAVEHDR& x : h) EXPECT_EQ(waveOutUnprepareHeader(device, &x, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
     EXPECT_EQ(waveOutClose(device), MMSYSERR_NOERROR);
+
+    // Opened again (as after every pause), the position starts again at 0
+    // and follows SDL as before.
+    plat::SelectAudioDriver("sdl");
+    ASSERT_EQ(waveOutOpen(&device, WAVE_MAPPER, &f, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    plat::SelectAudioDriver("");
+    for (WAVEHDR& x : h) {
+        x.dwFlags = &x == &h[0] ? WHDR_BEGINLOOP : &x == &h[3] ? WHDR_ENDLOOP : 0;
+        ASSERT_EQ(waveOutPrepareHeader(device, &x, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveOutWrite(device, &x, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+    }
+    MMTIME t{TIME_SAMPLES, {0}};
+    ASSERT_EQ(waveOutGetPosition(device, &t, sizeof(t)), MMSYSERR_NOERROR);
+    EXPECT_LE(t.u.sample, 1024u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    DWORD before = t.u.sample;
+    ASSERT_EQ(waveOutGetPosition(device, &t, sizeof(t)), MMSYSERR_NOERROR);
+    EXPECT_GT(t.u.sample, before);
+    EXPECT_EQ(waveOutReset(device), MMSYSERR_NOERROR);
+    for (WAVEHDR& x : h) EXPECT_EQ(waveOutUnprepareHeader(device, &x, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+    EXPECT_EQ(waveOutClose(device), MMSYSERR_NOERROR);
 }
 
 }  // namespace
