@@ -59,6 +59,14 @@ protected:
         ASSERT_EQ(waveOutPrepareHeader(device, h, sizeof(*h)), MMSYSERR_NOERROR);
         ASSERT_EQ(waveOutWrite(device, h, sizeof(*h)), MMSYSERR_NOERROR);
     }
+    // Headers written by a test live in the test: it stops the device before
+    // they go.
+    void Stop()
+    {
+        ASSERT_EQ(waveOutReset(device), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveOutClose(device), MMSYSERR_NOERROR);
+        device = nullptr;
+    }
     HWAVEOUT device = nullptr;
 };
 
@@ -177,6 +185,7 @@ TEST_F(AudioCapture, BreakLoopEndsTheLoopAfterItsCurrentPass) {
     EXPECT_EQ(cap[99], 8);
     EXPECT_EQ(cap[100], 128);
     EXPECT_TRUE(ha.dwFlags & WHDR_DONE);
+    Stop();
 }
 
 TEST_F(AudioCapture, HeadersMustBePreparedAndNotQueuedTwice) {
@@ -200,6 +209,7 @@ TEST_F(AudioCapture, HeadersMustBePreparedAndNotQueuedTwice) {
     ASSERT_EQ(waveOutGetPosition(device, &t, sizeof(t)), MMSYSERR_NOERROR);
     EXPECT_EQ(t.wType, static_cast<UINT>(TIME_BYTES));
     EXPECT_EQ(t.u.cb, 20u);
+    Stop();
 }
 
 // The capture follows the clock across a close and a reopen (silence while
@@ -226,6 +236,7 @@ TEST_F(AudioCapture, CaptureIsTimeAlignedAcrossReopenAndWrittenAsWav) {
     EXPECT_EQ(cap[2204], 128);
     EXPECT_EQ(cap[2205], 50);
     EXPECT_EQ(cap[3306], 50);
+    Stop();
 
     TempDir dir;
     ASSERT_TRUE(plat::WriteCapturedAudio(dir.File("out.wav")));
