@@ -347,3 +347,111 @@ TEST_F(TexturedFillTest, ExtremePlanesStayOnTheSurface)
 }
 
 } // namespace
+
+namespace {
+
+// Billboards: texel (row, column) = (row x 64 + column) % 200, drawn + 10.
+std::vector<uint8_t> BillboardTexture()
+{
+    std::vector<uint8_t> t(64 * 64);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 64; ++c)
+            t[r * 64 + c] = static_cast<uint8_t>((r * 3 + c) % 200);
+    return t;
+}
+
+class TexturedSquareTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { BuildFixedPointTables(); }
+    static void Paint(MemorySurface& s, uint8_t v)
+    {
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                s.Set(x, y, v);
+    }
+};
+
+// At angle 0 the square's lowest row and leftmost column show texel (0, 0),
+// its centre texel (31, 31); its last row is not painted.
+TEST_F(TexturedSquareTest, TexelsOfAnUnturnedSquare)
+{
+    const std::vector<uint8_t> texels = BillboardTexture();
+    MemorySurface s(80, 80, false);
+    Paint(s, kBackground);
+    s->DrawTexturedSquare(40, 40, 32, 0, 6, texels.data());
+    int bottom = -1, top = -1, left = 80;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (s.At(x, y) != kBackground) {
+                if (bottom < 0)
+                    bottom = y;
+                top = y;
+                left = x < left ? x : left;
+            }
+    ASSERT_GE(bottom, 0);
+    EXPECT_EQ(0 + 10, s.At(left, bottom));
+    EXPECT_EQ((31 * 3 + 31) % 200 + 10, s.At(40, 40));
+    EXPECT_EQ(s->polygonBottom - 1, top);
+    // A quarter turn turns the texture with the square: the texel rows now
+    // run along the picture's columns.
+    MemorySurface q(80, 80, false);
+    Paint(q, kBackground);
+    q->DrawTexturedSquare(40, 40, 32, 64, 6, texels.data());
+    EXPECT_EQ((31 * 3 + 31) % 200 + 10, q.At(40, 40));
+    const int alongRow = s.At(50, 40) - s.At(40, 40), alongColumnTurned = q.At(40, 50) - q.At(40, 40);
+    EXPECT_NE(0, alongRow);
+    EXPECT_EQ(alongRow, alongColumnTurned < 0 ? -alongColumnTurned : alongColumnTurned);
+    // Half side 0 or no texels: nothing, and the edge table untouched.
+    MemorySurface none(20, 20, false);
+    Paint(none, kBackground);
+    none->DrawTexturedSquare(10, 10, 0, 0, 6, texels.data());
+    none->DrawTexturedSquare(10, 10, 5, 0, 6, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(400, kBackground), none.Pixels());
+}
+
+// A transparent texel leaves its pixel and keeps it and the pixel left of
+// it out of the row's coverage, so a later object can draw there.
+TEST_F(TexturedSquareTest, TransparentTexelsLeaveHoles)
+{
+    std::vector<uint8_t> texels(64 * 64, 30);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 30; c < 34; ++c)
+            texels[r * 64 + c] = 247;
+    MemorySurface s(80, 80, true);
+    Paint(s, kBackground);
+    s->DrawTexturedSquare(40, 40, 32, 0, 6, texels.data());
+    int holeStart = -1, holeEnd = -1;
+    for (int x = 0; x < 80; ++x)
+        if (s.At(x, 40) == kBackground && x > 20 && x < 60) {
+            if (holeStart < 0)
+                holeStart = x;
+            holeEnd = x;
+        }
+    ASSERT_GT(holeStart, 0);
+    EXPECT_EQ(40, s.At(holeStart - 1, 40));
+    EXPECT_TRUE(s->IsPixelFree(40, holeStart - 1));
+    EXPECT_TRUE(s->IsPixelFree(40, holeEnd));
+    EXPECT_FALSE(s->IsPixelFree(40, holeStart - 5));
+    EXPECT_FALSE(s->IsPixelFree(40, holeEnd + 3));
+}
+
+// Partly beyond the surface: rows wholly left of it are skipped, the rest
+// painted at their own rows; nothing lands outside (exact-size surface).
+TEST_F(TexturedSquareTest, ClippedSquares)
+{
+    const std::vector<uint8_t> texels = BillboardTexture();
+    for (int angle : {0, 17, 64, 100, 200})
+        for (int cx : {-40, -5, 3, 30, 58, 90})
+            for (int half : {1, 9, 40, 5000, 1 << 30}) {
+                MemorySurface s(61, 47, true);
+                s->DrawTexturedSquare(cx, 20, half, angle, 6, texels.data());
+                s->DrawTexturedSquare(cx, -half / 2, half, angle, 6, texels.data());
+            }
+    MemorySurface s(40, 40, false);
+    Paint(s, kBackground);
+    s->DrawTexturedSquare(-10, 20, 16, 0, 6, texels.data());
+    EXPECT_NE(kBackground, s.At(2, 20));
+    EXPECT_EQ(kBackground, s.At(10, 20));
+}
+
+} // namespace
