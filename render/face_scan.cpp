@@ -7,6 +7,7 @@
 // the object's position are in drawing units; products that pass 32 bits at
 // ordinary distances are formed in 64 bits.
 #include <cstring>
+#include <utility>
 
 #include "core/fixed.h"
 #include "render/clip.h"
@@ -203,34 +204,25 @@ int CMesh::ScanFaceClipped(CPaintSurface* surface, const MatrixQ15& matrix, cons
         cached[1] = surface->height;
         cached[2] = f;
     }
-    struct Pass {
-        int axis;
-        int64_t k;
-        bool upper;
-    };
-    const Pass passes[4] = {
-        {0, slopes[0], true}, {0, slopes[1], false}, {1, slopes[2], true}, {1, slopes[3], false}};
+    // Right, left, top, bottom; each pass reads one list and writes the
+    // other.
     VectorQ15* in = a;
-    VectorQ15* inNormals = an;
+    VectorQ15* inNormals = smooth ? an : nullptr;
     VectorQ15* out = b;
-    VectorQ15* outNormals = bn;
-    for (const Pass& pass : passes) {
-        count = ClipPass(in, smooth ? inNormals : nullptr, count, out, smooth ? outNormals : nullptr,
-                         pass.axis, pass.k, pass.upper);
+    VectorQ15* outNormals = smooth ? bn : nullptr;
+    for (int pass = 0; pass < 4; ++pass) {
+        count = ClipPass(in, inNormals, count, out, outNormals, pass >> 1, slopes[pass],
+                         (pass & 1) == 0);
         if (count < 3)
             return 0;
-        VectorQ15* t = in;
-        in = out;
-        out = t;
-        t = inNormals;
-        inNormals = outNormals;
-        outNormals = t;
+        std::swap(in, out);
+        std::swap(inNormals, outNormals);
     }
     surface->BeginPolygon();
     for (int i = 0; i < count; ++i)
         if (in[i].z == 0)
             in[i].z = 1;
-    RecordEdges(surface, part, in, smooth ? inNormals : nullptr, count);
+    RecordEdges(surface, part, in, inNormals, count);
     return 1;
 }
 
