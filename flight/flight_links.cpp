@@ -138,6 +138,15 @@ void FireGuns(W* w, CFlightModel* model)
 
 } // namespace
 
+namespace {
+TerrainHeightSource g_TerrainSource = nullptr;
+} // namespace
+
+void SetTerrainHeightSource(TerrainHeightSource source)
+{
+    g_TerrainSource = source;
+}
+
 CWorld* FlightWorld()
 {
     return GetCurrentWorld();
@@ -145,6 +154,8 @@ CWorld* FlightWorld()
 
 double WorldTerrainHeight(INT x, INT z)
 {
+    if (g_TerrainSource)
+        return g_TerrainSource(x, z);
     CWorld* world = FlightWorld();
     return world ? static_cast<double>(world->GetTerrainHeight(x, z)) : 0.0;
 }

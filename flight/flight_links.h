@@ -16,6 +16,10 @@ class CWorld;
 CWorld* FlightWorld();
 // Terrain height under (x, z) in world units; 0 with no world.
 double WorldTerrainHeight(INT x, INT z);
+// A terrain of its own for flying without a world (tests, tools); null
+// goes back to the current world's.
+using TerrainHeightSource = double (*)(INT x, INT z);
+void SetTerrainHeightSource(TerrainHeightSource source);
 // The world's rope release (key, carried aircraft, engine cut-off).
 void WorldReleaseTowRope();
 // Fires the flight model's guns whose period has passed.
