@@ -98,6 +98,7 @@ protected:
     void SetUp() override
     {
         saved = g_pfnPartFilterEnvironment;
+        free(mesh.m_pParts);
         mesh.m_pParts = static_cast<CMeshPart*>(calloc(1, sizeof(CMeshPart)));
         mesh.m_nParts = 1;
         mesh.m_pParts[0].Init(kPartColour, {0, 0, 127}, {0, 0, 0});
