@@ -43,8 +43,8 @@ void Unwrap(int32_t& a, int32_t& b)
 
 // A value stepped from one corner to the other over n rows; n = 0 stays.
 struct RowStepper {
-    CEdgeStepper s;
-    bool still;
+    CEdgeStepper s = {};
+    bool still = true;
     void Start(int32_t from, int32_t to, int n, int direction)
     {
         still = n <= 0;
