@@ -42,7 +42,9 @@ BYTE* ParseBandImage(const uint8_t* data, size_t size)
     const size_t wanted = (w > 0 && h > 0) ? (size_t)w * (size_t)h : 0;
     const size_t held = size >= 4 ? size - 4 : 0;
     const size_t copied = wanted < held ? wanted : held;
-    const size_t allocated = wanted < (size_t)BAND_IMAGE_MIN_BYTES ? (size_t)BAND_IMAGE_MIN_BYTES : wanted;
+    // Only the texels the file holds are kept: a size word cannot make the
+    // image larger than the file.
+    const size_t allocated = copied < (size_t)BAND_IMAGE_MIN_BYTES ? (size_t)BAND_IMAGE_MIN_BYTES : copied;
     BYTE* image = new BYTE[allocated]();
     if (copied)
         std::memcpy(image, data + 4, copied);
@@ -58,10 +60,12 @@ int ParseGroundGrid(const uint8_t* data, size_t size, BYTE** cells, SHORT* colum
     const int c = Size16(data), r = Size16(data + 2);
     if (!IsPowerOfTwo(c) || !IsPowerOfTwo(r))
         return 0;
+    // A grid the file does not hold whole is no grid: its sizes are wrong.
     const size_t bytes = (size_t)c * (size_t)r;
-    *cells = new BYTE[bytes]();
-    const size_t held = size - 4;
-    std::memcpy(*cells, data + 4, bytes < held ? bytes : held);
+    if (size - 4 < bytes)
+        return 0;
+    *cells = new BYTE[bytes];
+    std::memcpy(*cells, data + 4, bytes);
     *columns = (SHORT)c;
     *rows = (SHORT)r;
     return 1;

@@ -15,10 +15,11 @@ int ReadWholeDataFile(const WCHAR* path, std::vector<uint8_t>& bytes);
 // A band image is painted as 64 rows of 16 bytes.
 enum { BAND_IMAGE_MIN_BYTES = 1024 };
 
-// A new[] image of at least 1024 bytes: the file's texels, the rest zero.
+// A new[] image of the file's texels (at most the sizes' product), zero-
+// filled to at least 1024 bytes.
 BYTE* ParseBandImage(const uint8_t* data, size_t size);
 
 // The cells of a ground grid into a new[] array. Only sizes that are powers
 // of two make a grid (the cell index is masked with them); anything else
-// gives 0 and no cells. Cells the file does not hold are 0.
+// gives 0 and no cells, as does a file that does not hold every cell.
 int ParseGroundGrid(const uint8_t* data, size_t size, BYTE** cells, SHORT* columns, SHORT* rows);

@@ -368,8 +368,10 @@ int CSceneryFile::Parse(const uint8_t* data, size_t size, int headerOnly)
         return 2;
     ReadScnHeader(header, m_Header);
     ScnHeader& h = m_Header;
-    if (h.version != SCN_VERSION)
+    if (h.version != SCN_VERSION) {
+        Free();
         return 2;
+    }
     if (h.thermalCount < 0 || h.thermalCount > SCN_MAX_THERMAL_TYPES || h.trafficTypeCount < 0 ||
         h.trafficTypeCount > SCN_MAX_TRAFFIC_TYPES) {
         Free();

@@ -182,8 +182,11 @@ void CWorld::RemoveObject(CObject3D* object)
     RemoveQueuedMessagesFor(object);
     if (m_pNearestTarget == object)
         m_pNearestTarget = nullptr;
-    if (m_pUserAircraft && m_pUserAircraft->m_pCurrentTarget == object)
-        m_pUserAircraft->m_pCurrentTarget = nullptr;
+    // The user object is the user's own aircraft object; the user-aircraft
+    // field may point at another aircraft while the user flies it.
+    if (CUserAircraft* user = static_cast<CUserAircraft*>(m_pUserObject))
+        if (user->m_pCurrentTarget == object)
+            user->m_pCurrentTarget = nullptr;
     m_Root.Remove(object, 1);
 }
 

@@ -15,13 +15,14 @@ class CObject3D;
 class CModel;
 class CMesh;
 class CSimView;
+class CViewCamera;
 class CThermal;
 class CCloud;
 class CHeightMap;
 class CTrafficList;
 class CUserAircraft;
 class CFlightModel;
-struct CMeshPart;
+class CMeshPart;
 
 // The weather block. Situation files and the Weather dialog read and write
 // it whole, in this order.
@@ -117,6 +118,30 @@ public:
     void StopTow();
     void UpdateTowRope(CSimView* view, int dtMs);
     void LaunchGlider();
+
+    // Drawing: one frame of the world into the view's paint surface, nearest
+    // first (world_draw*.cpp). Draw returns 0 when no frame was drawn.
+    int Draw(CSimView* view);
+    void UpdateVisibilityRects(CSimView* view);
+    double GetLightFactor(const CViewCamera& camera) const;
+    static void ApplyLightLevel(CSimView* view, double level);
+    void DrawFocusModel(CSimView* view);
+    int DrawSky(CSimView* view, INT inside, INT height, INT ceiling, INT floor);
+    void DrawBigGround(CSimView* view, INT inside, INT height, INT ceiling, INT floor);
+    static int GatherDrawObject(CWorld* world, CObject3D* object);
+    void AnimateModelParts(CObject3D* object, INT x, INT y, INT z);
+    void DrawShadow(CSimView* view, CObject3D* object);
+    void DrawMapOverlay(CSimView* view, INT xScale, INT yScale);
+    void DrawNavaidMark(CSimView* view, const ScnNavaid& navaid, INT x, INT y, INT drawAll);
+    // The wind, ridge lift and turbulence handed to the user flight model.
+    void ApplyWind(const CViewCamera& camera);
+    CObject3D* GetUserAircraft();
+    CObject3D* GetUserTarget();
+    CObject3D* NextUserTarget();
+    // Thermal lift on the user aircraft and the tow rope's line, once per
+    // drawn frame (towing).
+    void ApplyThermals(CSimView* view);
+    void DrawTowRope(CSimView* view);
 
     CPointerArray m_Thermals;  // CThermal*, owned
     CArrayOf<VectorQ15> m_Stars;

@@ -101,7 +101,7 @@ void CWorld::LoadScenery(const WCHAR* sceneryName, const WCHAR* aircraftName)
             std::memcpy(o->m_pParts, r.parts, sizeof(ScnObjectPart) * (size_t)r.partCount);
         }
         m_Root.Insert(o);
-        o->Rotate((INT)r.rotation3, (INT)r.rotation2, (INT)(r.heading + 8192.0f));
+        o->Rotate(SaturateToInt(r.rotation3), SaturateToInt(r.rotation2), SaturateToInt(r.heading + 8192.0f));
     }
 
     // Airports with their runway objects, localisers and buildings.

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "flight/aircraft_objects.h"
 #include "tests/world/world_fixture.h"
 #include "world/clouds.h"
 #include "world/object3d.h"
@@ -45,7 +46,8 @@ TEST(ObjectTree, SplitsAboveOneHundredAndFilesTiesInChildA)
     CObject3D* outside = At(1000000, 1000000);
     root.Insert(outside);
     EXPECT_EQ(root.FindNodeOf(outside), &root) << "no child contains it: the root itself";
-    EXPECT_EQ(root.Remove(At(0, 0), 0), 0) << "an object in no node changes nothing";
+    CObject3D stranger;
+    EXPECT_EQ(root.Remove(&stranger, 0), 0) << "an object in no node changes nothing";
 }
 
 TEST(ObjectTree, SplitMidpointOfTheFullBoxDoesNotOverflow)
@@ -227,8 +229,13 @@ TEST_F(TreeWorldTest, RemovingAnObjectForgetsItAsTarget)
     target->m_nType = OBJECT_BUILDING;
     world->m_Root.Insert(target);
     world->m_pNearestTarget = target;
+    auto* user = static_cast<CUserAircraft*>(world->m_pUserObject);
+    ASSERT_NE(user, nullptr);
+    user->m_pCurrentTarget = target;
     world->RemoveObject(target);
     EXPECT_EQ(world->m_pNearestTarget, nullptr);
+    EXPECT_EQ(user->m_pCurrentTarget, nullptr);
+    EXPECT_EQ(world->m_Root.FindNodeOf(target), nullptr);
 }
 
 }  // namespace

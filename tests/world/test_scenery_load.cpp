@@ -261,4 +261,21 @@ TEST_F(SceneryLoadTest, ShortBandImagesAreZeroFilledAndBadGridsAreIgnored)
     EXPECT_EQ(world.m_pGroundGrid, nullptr);
 }
 
+TEST_F(SceneryLoadTest, GridsMustBeHeldWholeAndBandsNeverGrowPastTheFile)
+{
+    SceneryData s = MinimalScenery();
+    std::strcpy(s.header.clearBand, "HUGE");
+    std::strcpy(s.header.groundGrid, "CUTGRID");
+    // Sizes of 30000 x 30000 in a file of 20 texels.
+    folder.WriteBytes("ground/HUGE.iab", BuildBandImage(30000, 30000, std::vector<uint8_t>(20, 7)));
+    folder.WriteBytes("ground/CUTGRID.iab", BuildGroundGrid(16384, 16384, std::vector<uint8_t>(64, 1)));
+    folder.WriteScenery("huge", s);
+    CWorld world(u"huge", nullptr, 1);
+    ASSERT_NE(world.m_pClearBand, nullptr);
+    EXPECT_EQ(world.m_pClearBand[19], 7);
+    EXPECT_EQ(world.m_pClearBand[20], 0);
+    EXPECT_EQ(world.m_pGroundGrid, nullptr);
+    EXPECT_EQ(world.m_nColumns, 0);
+}
+
 }  // namespace
