@@ -113,10 +113,13 @@ void CFlightModel::RestOnGround(double kF, double kM, INT wasOnGround, CVector3&
     forceSum += e.m_WorldDirection.Scaled(t, kF);
     e.m_WorldDirection.Cross(arm, e.m_WorldPosition);
     momentSum += arm.Scaled(t, kM);
+    // The sink rate is that of the frame that reached the ground: measured
+    // after the clamp it would only cover the part of the frame above the
+    // ground, and a hard landing would pass or crash by chance.
+    const double vs = GetVerticalSpeed();
     const double contact = GetContactHeight();
     if (m_Body.m_Position.y <= contact)
         m_Body.m_Position.y = contact;
-    const double vs = GetVerticalSpeed();
     if (vs >= -40.0) {
         if (m_Body.m_pOwner)
             m_Body.m_pOwner->OnSimulate(vs * -0.025);

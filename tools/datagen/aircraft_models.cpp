@@ -140,9 +140,11 @@ bool BuildCessna150(std::vector<uint8_t>& out)
     b.NamedPoint(0, V3{8, 19, -4});  // the pilot's eye, left seat
     b.NamedPoint(1, V3{0, 0, 0});    // the contact reference
     b.NamedPoint(2, V3{-80, 6, 0});  // the tow hook
-    b.NamedPoint(4, V3{36, -10, 0});
-    b.NamedPoint(4, V3{-6, -10, 24});
-    b.NamedPoint(4, V3{-6, -10, -24});
+    // Two contact points per tyre, fore and aft of each axle.
+    for (const V3& tyre : {V3{36, -10, 0}, V3{-6, -10, 24}, V3{-6, -10, -24}}) {
+        b.NamedPoint(4, V3{tyre.x + 2, tyre.y, tyre.z});
+        b.NamedPoint(4, V3{tyre.x - 2, tyre.y, tyre.z});
+    }
     return b.Build("C150", out);
 }
 
@@ -227,9 +229,10 @@ bool BuildRallye(std::vector<uint8_t>& out)
     b.NamedPoint(0, V3{5, 20, -5});   // the pilot's eye
     b.NamedPoint(1, V3{0, 0, 0});     // the contact reference
     b.NamedPoint(2, V3{-82, 8, 0});   // the tow hook under the tail
-    b.NamedPoint(4, V3{36, -10, 0});
-    b.NamedPoint(4, V3{6, -10, 30});
-    b.NamedPoint(4, V3{6, -10, -30});
+    for (const V3& tyre : {V3{36, -10, 0}, V3{6, -10, 30}, V3{6, -10, -30}}) {
+        b.NamedPoint(4, V3{tyre.x + 2, tyre.y, tyre.z});
+        b.NamedPoint(4, V3{tyre.x - 2, tyre.y, tyre.z});
+    }
     return b.Build("RALLYE", out);
 }
 
