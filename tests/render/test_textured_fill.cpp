@@ -323,6 +323,28 @@ TEST_F(TexturedFillTest, ZeroDeterminantAndMissingTexels)
     EXPECT_EQ(77, s.At(20, 12));
 }
 
+// The fast solve wraps in 32 bits as the setting asks; a determinant of -1
+// under a numerator of INT_MIN wraps too instead of trapping. With f = 256
+// and the plane through depth 0: a1 = 0, a2 = -1, b1 = b2 = 1 and
+// a0 = b0 = -2^23, so D = -1 and the row numerator times 16 H ky (ky = 256)
+// is INT_MIN: texel (0, 0) everywhere.
+TEST_F(TexturedFillTest, FastSolveDividesIntMinByMinusOne)
+{
+    const std::vector<uint8_t> texels = CodedTexture();
+    g_FastTexture = 1;
+    g_TextureScale[1] = 256;
+    MemorySurface s(48, 32, false);
+    Paint(s, kBackground);
+    const int cx = s->centreX, cy = s->centreY;
+    s.Polygon({{cx, cy - 2}, {cx + 10, cy - 2}, {cx + 10, cy + 2}, {cx, cy + 2}});
+    const int32_t p = -(1 << 23);
+    const VectorQ15 plane[3] = {{p, p, -100}, {p, p - 1, -100}, {p + 1, p - 1, -100}};
+    MatrixQ15 identity = {{32767, 0, 0, 0, 32767, 0, 0, 0, 32767}};
+    s->FillTexturedBright(identity, plane, 0, 0, 100, kW, kH, 0, 32, texels.data());
+    EXPECT_EQ(0 + 10, s.At(cx, cy));
+    EXPECT_EQ(0 + 10, s.At(cx + 5, cy + 1));
+}
+
 // Wild planes and positions (wrapping products, divisions by -1) never trap
 // and never write outside the surface.
 TEST_F(TexturedFillTest, ExtremePlanesStayOnTheSurface)
