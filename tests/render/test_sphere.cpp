@@ -9,6 +9,8 @@
 
 #include "core/fixed.h"
 #include "memory_surface.h"
+#include "render/mesh.h"
+#include "render/mesh_draw.h"
 #include "render/palette.h"
 #include "render/sphere.h"
 
@@ -164,6 +166,40 @@ TEST_F(SphereTest, AcosLookupLimits)
     EXPECT_EQ(15731, AcosLookup(INT32_MIN));
     EXPECT_EQ(652, AcosLookup(INT32_MAX));
     EXPECT_NEAR(8192, AcosLookup(1), 70);
+}
+
+} // namespace
+
+namespace {
+
+// A sphere part is drawn only with a texture of the size its width implies
+// (w x w / 2 for w of 32, 64, 128 or 256); any other texture skips it.
+TEST_F(SphereTest, SpherePartNeedsAMapOfItsOwnWidth)
+{
+    const int savedFocal = g_FocalLength;
+    g_FocalLength = 64;
+    g_SavedRenderMode = 2;
+    std::vector<uint8_t> texels(256 * 128, 230);
+    CMesh mesh;
+    CMeshPart part = {};
+    part.Init(5, CMeshVertex{0, 0, -127}, CMeshVertex{0, 0, 0});
+    CMeshVertex v[3] = {{0, 100, 0}, {0, 0, 0}, {100, 0, 0}};
+    part.SetVertices(v, 3);
+    part.m_nType = MESH_PART_SPHERE;
+    part.m_nHeight = 200; // radius: 200 x 64 / 640 = 20 pixels
+    part.m_pPixels = texels.data();
+    MatrixQ15 identity = {{32767, 0, 0, 0, 32767, 0, 0, 0, 32767}};
+    for (int width : {32, 64, 128, 256, 100, 48, 512}) {
+        SCOPED_TRACE(width);
+        part.m_nWidth = width;
+        MemorySurface s(64, 64, false);
+        Paint(s);
+        mesh.DrawSpherePart(s.surface.get(), &part, identity, 0, 0, 640, part.m_pPixels);
+        const bool fits = width == 32 || width == 64 || width == 128 || width == 256;
+        EXPECT_EQ(fits ? 230 - 199 : kBackground, s.At(s->centreX, s->centreY));
+    }
+    part.m_pPixels = nullptr;
+    g_FocalLength = savedFocal;
 }
 
 } // namespace

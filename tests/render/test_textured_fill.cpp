@@ -10,6 +10,7 @@
 
 #include "core/fixed.h"
 #include "memory_surface.h"
+#include "render/mesh.h"
 #include "render/mesh_draw.h"
 #include "render/palette.h"
 #include "render/quality.h"
@@ -474,6 +475,30 @@ TEST_F(TexturedSquareTest, ClippedSquares)
     s->DrawTexturedSquare(-10, 20, 16, 0, 6, texels.data());
     EXPECT_NE(kBackground, s.At(2, 20));
     EXPECT_EQ(kBackground, s.At(10, 20));
+}
+
+} // namespace
+
+namespace {
+
+// A billboard is drawn only with a 64 x 64 texture.
+TEST_F(TexturedSquareTest, BillboardNeedsA64By64Texture)
+{
+    std::vector<uint8_t> texels(128 * 128, 40);
+    CMesh mesh;
+    CMeshPart part = {};
+    part.Init(5, CMeshVertex{0, 0, -127}, CMeshVertex{0, 0, 0});
+    part.m_nType = MESH_PART_BILLBOARD;
+    part.m_pPixels = texels.data();
+    for (int size : {64, 32, 128}) {
+        SCOPED_TRACE(size);
+        part.m_nWidth = part.m_nHeight = size;
+        MemorySurface s(64, 64, false);
+        Paint(s, kBackground);
+        mesh.DrawTexturedFace(s.surface.get(), 32, 32, 10, 0, 6, &part);
+        EXPECT_EQ(size == 64 ? 50 : kBackground, s.At(32, 32));
+    }
+    part.m_pPixels = nullptr;
 }
 
 } // namespace
