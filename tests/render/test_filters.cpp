@@ -10,10 +10,16 @@
 #include <memory>
 #include <string>
 
+#include "core/datafile.h"
+#include "core/fixed.h"
+#include "core/stream.h"
 #include "flight/flight_model.h"
+#include "platform/resources.h"
 #include "render/mesh.h"
 #include "render/mesh_draw.h"
+#include "render/model.h"
 #include "render/part_filters.h"
+#include "tests/support/tempdir.h"
 #include "world/object3d.h"
 #include "world/scenery_file.h"
 #include "world/world.h"
@@ -302,6 +308,57 @@ TEST_F(FilterTest, AircraftPartOffset)
     EXPECT_EQ(40, offset[0]);
     EXPECT_EQ(20, offset[1]);
     EXPECT_EQ(30, offset[2]);
+}
+
+} // namespace
+
+namespace {
+
+// A closed box of +-10 file units (+-160 in drawing units).
+std::string BoxModel()
+{
+    CMesh mesh;
+    mesh.m_nRadius = 0;
+    free(mesh.m_pParts);
+    mesh.m_pParts = (CMeshPart*)calloc(6, sizeof(CMeshPart));
+    mesh.m_nParts = 6;
+    const CMeshVertex faces[6][4] = {
+        {{-10, -10, 10}, {10, -10, 10}, {10, 10, 10}, {-10, 10, 10}},
+        {{-10, -10, -10}, {-10, 10, -10}, {10, 10, -10}, {10, -10, -10}},
+        {{-10, 10, -10}, {-10, 10, 10}, {10, 10, 10}, {10, 10, -10}},
+        {{-10, -10, -10}, {10, -10, -10}, {10, -10, 10}, {-10, -10, 10}},
+        {{10, -10, -10}, {10, 10, -10}, {10, 10, 10}, {10, -10, 10}},
+        {{-10, -10, -10}, {-10, -10, 10}, {-10, 10, 10}, {-10, 10, -10}},
+    };
+    const CMeshVertex normals[6] = {{0, 0, 127}, {0, 0, -127}, {0, 127, 0}, {0, -127, 0}, {127, 0, 0}, {-127, 0, 0}};
+    for (int i = 0; i < 6; ++i) {
+        mesh.m_pParts[i].Init(5, normals[i], faces[i][0]);
+        mesh.m_pParts[i].SetVertices(faces[i], 4);
+    }
+    CMemoryStream stream;
+    EXPECT_TRUE(mesh.Write(&stream));
+    return std::string((const char*)stream.m_pBuffer, stream.m_nSize);
+}
+
+TEST(PointInsideObject, BoxContainsItsInsideOnly)
+{
+    BuildFixedPointTables();
+    plat::SetResourceBundle(&g_ProgramResources);
+    TempDir dir;
+    g_ProgramFolder = CWString((dir.WidePath() + u"\\").c_str());
+    dir.Write("models/CAJA.ob3", BoxModel());
+    {
+        CObject3D object(GetModel(u"caja"), 0, 0, 0);
+        object.Rotate(0, 0, 3000);
+        EXPECT_EQ(1, IsPointInsideObject(nullptr, &object, 10, 5, -20));
+        EXPECT_EQ(1, IsPointInsideObject(nullptr, &object, 0, 0, 0));
+        EXPECT_EQ(0, IsPointInsideObject(nullptr, &object, 200, 5, 0));
+        EXPECT_EQ(0, IsPointInsideObject(nullptr, &object, 0, 100, 0));
+        CObject3D empty;
+        EXPECT_EQ(0, IsPointInsideObject(nullptr, &empty, 0, 0, 0));
+    }
+    FreeAllModels();
+    g_ProgramFolder = CWString();
 }
 
 } // namespace
