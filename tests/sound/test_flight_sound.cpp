@@ -15,6 +15,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
+#include "render/model.h"
 #include "tests/shell/shell_fixture.h"
 #include "world/object3d.h"
 
@@ -72,72 +73,75 @@ TEST(FlightSound, EngineRunsAndTheStallHornSoundsInAStall)
     ASSERT_TRUE(sound.m_Mixer.IsDeviceOpen());
     plat::ClearCapturedAudio();
 
-    UserAircraft owner;
-    CFlightModel fm(&owner);
-    ASSERT_TRUE(fm.Load(CWString(u"Cessna 150"), 0)) << "build tarvex_data";
-    sound.LoadAircraftSounds(&fm);
-    EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
-    ASSERT_NE(sound.m_pEngine, nullptr);
-    ASSERT_NE(sound.m_pStall, nullptr);
+    {
+        UserAircraft owner;
+        CFlightModel fm(&owner);
+        ASSERT_TRUE(fm.Load(CWString(u"Cessna 150"), 0)) << "build tarvex_data";
+        sound.LoadAircraftSounds(&fm);
+        EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
+        ASSERT_NE(sound.m_pEngine, nullptr);
+        ASSERT_NE(sound.m_pStall, nullptr);
 
-    CRigidBody& body = fm.m_Body;
-    body.m_Position = CVector3(0.0, 4000.0 * 160.0, 0.0);
-    body.m_AngularVelocity = CVector3();
-    body.Integrate(&fm, 0.0);
-    body.m_Velocity = CVector3(body.m_Orientation.At(0, 0) * 70.0, 0.0, body.m_Orientation.At(2, 0) * 70.0);
-    fm.m_Speed = 70.0;
-    fm.SetThrottle(60, -1);
+        CRigidBody& body = fm.m_Body;
+        body.m_Position = CVector3(0.0, 4000.0 * 160.0, 0.0);
+        body.m_AngularVelocity = CVector3();
+        body.Integrate(&fm, 0.0);
+        body.m_Velocity = CVector3(body.m_Orientation.At(0, 0) * 70.0, 0.0, body.m_Orientation.At(2, 0) * 70.0);
+        fm.m_Speed = 70.0;
+        fm.SetThrottle(60, -1);
 
-    auto frame = [&] {
-        plat::AdvanceVirtualClock(20);
-        fm.Tick(nullptr, 20.0, 0);
-        const BOOL running = fm.AnyEngineRunning();
-        if (sound.IsEngineLoopPlaying() && !running)
-            sound.SetEngineLoop(0);
-        else if (!sound.IsEngineLoopPlaying() && running)
-            sound.SetEngineLoop(1);
-        sound.Update(20);
-    };
+        auto frame = [&] {
+            plat::AdvanceVirtualClock(20);
+            fm.Tick(nullptr, 20.0, 0);
+            const BOOL running = fm.AnyEngineRunning();
+            if (sound.IsEngineLoopPlaying() && !running)
+                sound.SetEngineLoop(0);
+            else if (!sound.IsEngineLoopPlaying() && running)
+                sound.SetEngineLoop(1);
+            sound.Update(20);
+        };
 
-    // Three seconds of cruise: the engine, and no horn.
-    for (int i = 0; i < 150; ++i)
-        frame();
-    ASSERT_TRUE(sound.IsEngineLoopPlaying());
-    EXPECT_EQ(fm.m_StallWarning, 0);
-    // The flight model pitches the engine by its RPM.
-    const CSoundChannel* engine = sound.m_pEngineLoop;
-    EXPECT_GT(engine->m_nRate, 300);
-    const size_t cruiseEnd = plat::CapturedAudio().size();
+        // Three seconds of cruise: the engine, and no horn.
+        for (int i = 0; i < 150; ++i)
+            frame();
+        ASSERT_TRUE(sound.IsEngineLoopPlaying());
+        EXPECT_EQ(fm.m_StallWarning, 0);
+        // The flight model pitches the engine by its RPM.
+        const CSoundChannel* engine = sound.m_pEngineLoop;
+        EXPECT_GT(engine->m_nRate, 300);
+        const size_t cruiseEnd = plat::CapturedAudio().size();
 
-    // At idle the pilot pulls slowly back until the wing stalls, and holds it.
-    fm.SetThrottle(0, -1);
-    int warned = -1;
-    for (int i = 0; i < 50 * 60 && (warned < 0 || i < warned + 75); ++i) {
-        fm.m_Elevator = fm.m_ElevatorNeutral - std::min(8.0, i * 0.004);
-        frame();
-        if (warned < 0 && fm.m_StallWarning)
-            warned = i;
+        // At idle the pilot pulls slowly back until the wing stalls, and holds it.
+        fm.SetThrottle(0, -1);
+        int warned = -1;
+        for (int i = 0; i < 50 * 60 && (warned < 0 || i < warned + 75); ++i) {
+            fm.m_Elevator = fm.m_ElevatorNeutral - std::min(8.0, i * 0.004);
+            frame();
+            if (warned < 0 && fm.m_StallWarning)
+                warned = i;
+        }
+        ASSERT_GE(warned, 0) << "no stall";
+        EXPECT_TRUE(fm.AnyEngineRunning());
+        EXPECT_TRUE(sound.IsEngineLoopPlaying());
+        const std::vector<BYTE>& heard = plat::CapturedAudio();
+        const size_t stallFrom = cruiseEnd + static_cast<size_t>(warned + 10) * 11025 / 50;
+        ASSERT_GT(heard.size(), stallFrom + 5000);
+        const size_t stallTo = stallFrom + 5000;
+
+        // The engine is heard all along, the horn (about 1100 Hz) only in the stall.
+        EXPECT_GT(Rms(heard, 2000, cruiseEnd), 10.0);
+        EXPECT_GT(Rms(heard, stallFrom, stallTo), Rms(heard, 2000, cruiseEnd));
+        const double hornInCruise = PowerShare(heard, 2000, cruiseEnd, 1102.5);
+        const double hornInStall = PowerShare(heard, stallFrom, stallTo, 1102.5);
+        EXPECT_LT(hornInCruise, 0.01);
+        EXPECT_GT(hornInStall, 0.2);
+
+        // The capture as a file, for listening.
+        if (const char* out = std::getenv("TARVEX_FLIGHT_SOUND_WAV"))
+            plat::WriteCapturedAudio(out);
     }
-    ASSERT_GE(warned, 0) << "no stall";
-    EXPECT_TRUE(fm.AnyEngineRunning());
-    EXPECT_TRUE(sound.IsEngineLoopPlaying());
-    const std::vector<BYTE>& heard = plat::CapturedAudio();
-    const size_t stallFrom = cruiseEnd + static_cast<size_t>(warned + 10) * 11025 / 50;
-    ASSERT_GT(heard.size(), stallFrom + 5000);
-    const size_t stallTo = stallFrom + 5000;
-
-    // The engine is heard all along, the horn (about 1100 Hz) only in the stall.
-    EXPECT_GT(Rms(heard, 2000, cruiseEnd), 10.0);
-    EXPECT_GT(Rms(heard, stallFrom, stallTo), Rms(heard, 2000, cruiseEnd));
-    const double hornInCruise = PowerShare(heard, 2000, cruiseEnd, 1102.5);
-    const double hornInStall = PowerShare(heard, stallFrom, stallTo, 1102.5);
-    EXPECT_LT(hornInCruise, 0.01);
-    EXPECT_GT(hornInStall, 0.2);
-
-    // The capture as a file, for listening.
-    if (const char* out = std::getenv("TARVEX_FLIGHT_SOUND_WAV"))
-        plat::WriteCapturedAudio(out);
-
+    // The shadow model the aircraft loaded stays in the model cache.
+    FreeAllModels();
     app.DestroyMainWindow();
     g_ProgramFolder = savedFolder;
     plat::SelectAudioDriver("");
