@@ -1,10 +1,10 @@
 // The flight model's calls into the world, the main window, the sound, the
 // panel and the view.
 //
-// Some partners still lack an operation the flight model raises (a sound cue,
-// a panel page, a view button): those calls are made only when the partner's
-// class has the operation, so the physics builds and runs without them and
-// picks each one up as soon as it exists.
+// Some partners still lack an operation the flight model raises (a panel
+// page, a view button, a station's hand-off, the guns): those calls are made
+// only when the partner's class has the operation, so the physics builds and
+// runs without them and picks each one up as soon as it exists.
 #include "flight/flight_links.h"
 
 #include "flight/aircraft_objects.h"
@@ -21,70 +21,6 @@ CSoundManager* Sound()
     return g_pMainWindow ? &g_pMainWindow->m_Sound : nullptr;
 }
 
-template <class S>
-void StallLoop(S* s, BOOL on)
-{
-    if constexpr (requires { s->SetStallLoop(on); })
-        s->SetStallLoop(on);
-}
-template <class S>
-void FlapsLoop(S* s, BOOL on)
-{
-    if constexpr (requires { s->SetFlapsLoop(on); })
-        s->SetFlapsLoop(on);
-}
-template <class S>
-void VarioLoop(S* s, BOOL on)
-{
-    if constexpr (requires { s->SetVarioLoop(on); })
-        s->SetVarioLoop(on);
-}
-template <class S>
-void PlayTouch(S* s)
-{
-    if constexpr (requires { s->PlayTouch(); })
-        s->PlayTouch();
-}
-template <class S>
-void PlayCrash(S* s)
-{
-    if constexpr (requires { s->PlayCrash(); })
-        s->PlayCrash();
-}
-template <class S>
-void PlayGear(S* s)
-{
-    if constexpr (requires { s->PlayGear(); })
-        s->PlayGear();
-}
-template <class S>
-void PlayFire(S* s)
-{
-    if constexpr (requires { s->PlayFire(); })
-        s->PlayFire();
-}
-template <class S>
-void EngineRate(S* s, INT rate)
-{
-    if constexpr (requires { s->m_pEngineLoop; s->m_Mixer.SetChannelRate(s->m_pEngineLoop, rate); }) {
-        if (s->m_pEngineLoop)
-            s->m_Mixer.SetChannelRate(s->m_pEngineLoop, rate);
-    }
-}
-template <class S>
-void VarioRate(S* s, INT rate)
-{
-    if constexpr (requires { s->m_pVarioLoop; s->m_Mixer.SetChannelRate(s->m_pVarioLoop, rate); }) {
-        if (s->m_pVarioLoop)
-            s->m_Mixer.SetChannelRate(s->m_pVarioLoop, rate);
-    }
-}
-template <class S>
-void LoadSounds(S* s)
-{
-    if constexpr (requires { s->LoadAircraftSounds(); })
-        s->LoadAircraftSounds();
-}
 template <class P>
 void SetPanel(P* p, CFlightModel* model, CAirFile* file)
 {
@@ -254,19 +190,19 @@ BOOL SoundMuted()
 void SoundStallLoop(BOOL on)
 {
     if (CSoundManager* s = Sound())
-        StallLoop(s, on);
+        s->SetStallLoop(on);
 }
 
 void SoundFlapsLoop(BOOL on)
 {
     if (CSoundManager* s = Sound())
-        FlapsLoop(s, on);
+        s->SetFlapsLoop(on);
 }
 
 void SoundVarioLoop(BOOL on)
 {
     if (CSoundManager* s = Sound())
-        VarioLoop(s, on);
+        s->SetVarioLoop(on);
 }
 
 void SoundEngineLoop(BOOL on)
@@ -278,43 +214,45 @@ void SoundEngineLoop(BOOL on)
 void SoundPlayTouch()
 {
     if (CSoundManager* s = Sound())
-        PlayTouch(s);
+        s->PlayTouch();
 }
 
 void SoundPlayCrash()
 {
     if (CSoundManager* s = Sound())
-        PlayCrash(s);
+        s->PlayCrash();
 }
 
 void SoundPlayGear()
 {
     if (CSoundManager* s = Sound())
-        PlayGear(s);
+        s->PlayGear();
 }
 
 void SoundPlayFire()
 {
     if (CSoundManager* s = Sound())
-        PlayFire(s);
+        s->PlayFire();
 }
 
 void SoundEngineRate(INT rate)
 {
-    if (CSoundManager* s = Sound())
-        EngineRate(s, rate);
+    CSoundManager* s = Sound();
+    if (s && !s->m_bMute && s->m_pEngineLoop.Owned())
+        s->m_Mixer.SetChannelRate(s->m_pEngineLoop.Owned(), rate);
 }
 
 void SoundVarioRate(INT rate)
 {
-    if (CSoundManager* s = Sound())
-        VarioRate(s, rate);
+    CSoundManager* s = Sound();
+    if (s && !s->m_bMute && s->m_pVarioLoop.Owned())
+        s->m_Mixer.SetChannelRate(s->m_pVarioLoop.Owned(), rate);
 }
 
-void SoundLoadAircraftSounds()
+void SoundLoadAircraftSounds(const CFlightModel* model)
 {
     if (CSoundManager* s = Sound())
-        LoadSounds(s);
+        s->LoadAircraftSounds(model);
 }
 
 void PanelSetPanel(CFlightModel* model, CAirFile* file)

@@ -62,7 +62,7 @@ void SoundPlayFire();
 // The pitch of the engine and variometer loops, when they play.
 void SoundEngineRate(INT rate);
 void SoundVarioRate(INT rate);
-void SoundLoadAircraftSounds();
+void SoundLoadAircraftSounds(const CFlightModel* model);
 
 // Panel: shows the loaded aircraft's panel; redraws after a control change;
 // pages.

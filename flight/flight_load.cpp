@@ -202,7 +202,7 @@ INT CFlightModel::Load(const CWString& name, INT withPanel)
             m_SoundNames[slot.field] = file.Text(slot.offset)[0] ? HeaderText(file, slot.offset) : CWString(slot.fallback);
         if (file.Text(740)[0])
             m_SoundNames[SoundFlaps] = HeaderText(file, 740);
-        SoundLoadAircraftSounds();
+        SoundLoadAircraftSounds(this);
         PanelStateChanged();
     }
     m_TowPlaneName = HeaderText(file, 820);
