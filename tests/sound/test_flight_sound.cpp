@@ -1,8 +1,9 @@
 // The flight model's cues through the main window's sound manager, with the
 // program folder's Cessna 150 and samples and the headless capture: the
-// engine sounds while it runs, the stall horn joins it in a stall. The tick's
-// part (engine loop on while an engine runs, the mixing) is done here frame
-// by frame as the main window's tick does it.
+// engine sounds while it runs, the stall horn joins it in a stall. The main
+// window is constructed without its window (so no world is built); the
+// tick's part (the resume's start, the engine loop on while an engine runs,
+// the mixing) is done here frame by frame as the main window does it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,10 +67,12 @@ TEST(FlightSound, EngineRunsAndTheStallHornSoundsInAStall)
     plat::UseVirtualClock(true);
     plat::SelectAudioDriver("capture");
     plat::ClearRecordedMessageBoxes();
-    CTestApplication app;
+    CApplication app;
     app.OpenSettingsKey(u"Dave'r Ariz\\Aerivo");
-    ASSERT_TRUE(app.CreateMainWindow());
-    CSoundManager& sound = app.m_pMainWindow->m_Sound;
+    CMainWindow* window = new CMainWindow;
+    ASSERT_EQ(g_pMainWindow, window);
+    CSoundManager& sound = window->m_Sound;
+    sound.Start();
     ASSERT_TRUE(sound.m_Mixer.IsDeviceOpen());
     plat::ClearCapturedAudio();
 
@@ -142,7 +145,8 @@ TEST(FlightSound, EngineRunsAndTheStallHornSoundsInAStall)
     }
     // The shadow model the aircraft loaded stays in the model cache.
     FreeAllModels();
-    app.DestroyMainWindow();
+    sound.Stop();
+    delete window;
     g_ProgramFolder = savedFolder;
     plat::SelectAudioDriver("");
     plat::ClearCapturedAudio();
