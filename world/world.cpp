@@ -190,13 +190,6 @@ void CWorld::RemoveObject(CObject3D* object)
     m_Root.Remove(object, 1);
 }
 
-CFlightModel* CWorld::GetControlledFlightModel()
-{
-    if (m_bTowActive && m_pTowFlightModel)
-        return m_pTowFlightModel;
-    return m_pUserFlightModel;
-}
-
 int CWorld::GetLowestCloudLayer(INT* base, INT* cover) const
 {
     INT best = 10000000, found = 0;

@@ -77,7 +77,6 @@ public:
     void SimulateAircraft(CSimView* view, int dtMs);
     void Tick(double dtMs);
     void RemoveObject(CObject3D* object);
-    CFlightModel* GetControlledFlightModel();
 
     // Weather queries.
     int GetLowestCloudLayer(INT* base, INT* cover) const;

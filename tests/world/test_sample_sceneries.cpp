@@ -9,7 +9,12 @@
 #include "core/datafile.h"
 #include "core/fixed.h"
 #include "flight/flight_model.h"
+#include "render/mesh.h"
+#include "render/mesh_draw.h"
 #include "render/model.h"
+#include "render/clip.h"
+#include "render/palette.h"
+#include "tests/render/memory_surface.h"
 #include "world/clouds.h"
 #include "world/terrain.h"
 #include "world/world.h"
@@ -94,6 +99,63 @@ TEST_F(SampleSceneryTest, ReplacingTheWorldKeepsTheNewStations)
     EXPECT_EQ(g_StationMap.GetCount(), 6);
     delete fresh;
     EXPECT_EQ(g_StationMap.GetCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class TerrainDrawTest : public SampleSceneryTest {};
+
+int Changed(const MemorySurface& s)
+{
+    int n = 0;
+    for (uint8_t p : s.Pixels())
+        n += p != 0;
+    return n;
+}
+
+TEST_F(TerrainDrawTest, TilesAroundTheCameraAreDrawnAndTheRangeIsClamped)
+{
+    LoadCommonModels();
+    CreateSurfacePalette(1.0f, 32, 1.0);
+    const INT focal = g_FocalLength;
+    g_FocalLength = 64;
+    g_RenderMode = MESH_MODE_FULL;
+    g_GroundClipPlane.enabled = 0;
+    CWorld world(u"New York", nullptr, 1);
+    MemorySurface surface(176, 160, true);
+    CTerrainCamera camera{};
+    camera.surface = surface.surface.get();
+    // 1000 ft over Kennedy, looking north.
+    camera.x = (INT)(9.3 * 900000);
+    camera.y = 160000;
+    camera.z = (INT)(-6.8 * 900000);
+    camera.rotation = {{32767, 0, 0, 0, 32767, 0, 0, 0, 32767}};
+    camera.view = camera.rotation;
+    const INT mode = g_RenderMode;
+
+    world.m_nTerrainRange = 0;
+    surface->BeginFrame(100);
+    world.DrawTerrainTiles(camera, 0, nullptr);
+    EXPECT_EQ(world.m_nTerrainRange, 1);
+    EXPECT_GT(Changed(surface), 0);
+    EXPECT_EQ(g_RenderMode, mode);
+    EXPECT_EQ(g_TextureVariant, 0);
+
+    world.m_nTerrainRange = 9;
+    world.DrawTerrainTiles(camera, 0, nullptr);
+    EXPECT_EQ(world.m_nTerrainRange, 7);
+
+    // The map view from very high draws nothing.
+    MemorySurface high(176, 160, true);
+    camera.surface = high.surface.get();
+    camera.y = 20000001;
+    world.m_bMapView = 1;
+    high->BeginFrame(100);
+    world.DrawTerrainTiles(camera, 0, nullptr);
+    EXPECT_EQ(Changed(high), 0);
+    g_FocalLength = focal;
 }
 
 }  // namespace
