@@ -1,0 +1,105 @@
+// The cues the flight model raises for the user aircraft: the stall warning
+// loop, the touchdown one-shot and the engine's pitch, through the main
+// window's sound manager with a sounds folder of the test's own.
+#include <gtest/gtest.h>
+
+#include "platform/audio.h"
+#include "platform/testing.h"
+#include "shell/application.h"
+#include "shell/main_window.h"
+#include "tests/flight/flight_fixture.h"
+
+namespace {
+
+// The user's aircraft object: the sounds follow it.
+class UserOwner : public RecordingOwner {
+public:
+    int IsUserAircraft() override { return 1; }
+};
+
+class FlightCues : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plat::ResetPlatform();
+        plat::SelectAudioDriver("capture");
+        app_ = std::make_unique<CApplication>();
+        window_ = std::make_unique<CMainWindow>();
+        const char* names[] = {"ENGINE", "STALL", "GEAR", "FLAPS", "CRASH", "TOUCH", "HIT", "FIRE", "Vario", "click"};
+        for (const char* n : names)
+            folder_.Dir().Write(std::string("sounds/") + n + ".wav", std::string(44, '\0') + std::string(3000, '\x90'));
+        fm_ = std::make_unique<CFlightModel>(&owner_);
+        fm_->Load(CWString(folder_.WriteSource("cessna150").c_str()), 0);
+        sound().LoadAircraftSounds(fm_.get());
+        sound().Start();
+    }
+    void TearDown() override
+    {
+        sound().Stop();
+        fm_.reset();
+        window_.reset();
+        app_.reset();
+        plat::SelectAudioDriver("");
+    }
+    CSoundManager& sound() { return window_->m_Sound; }
+    bool Playing(CSoundSample* sample)
+    {
+        CSoundMixer& mixer = sound().m_Mixer;
+        for (int i = 0; i < mixer.GetChannelCount(); i++) {
+            if (mixer.GetChannel(i)->m_pSample == sample)
+                return true;
+        }
+        return false;
+    }
+    void Frame() { fm_->Tick(nullptr, 20.0, 0); }
+
+    AircraftFolder folder_;
+    std::unique_ptr<CApplication> app_;
+    std::unique_ptr<CMainWindow> window_;
+    UserOwner owner_;
+    std::unique_ptr<CFlightModel> fm_;
+};
+
+} // namespace
+
+TEST_F(FlightCues, StallWarningLoopFollowsTheStallAngle)
+{
+    ASSERT_EQ(fm_->IsSoundSource(), 1);
+    CRigidBody& b = fm_->m_Body;
+    b.m_Position = CVector3(0.0, 640000.0, 0.0);
+    b.Integrate(fm_.get(), 0.0);
+    b.m_Velocity = CVector3(70.0, 0.0, 0.0);
+    bool warned = false;
+    for (int i = 0; i < 50 * 60 && !warned; i++) {
+        fm_->m_Elevator = fm_->m_ElevatorNeutral - std::min(8.0, i * 0.001);
+        Frame();
+        EXPECT_EQ(sound().m_pStallLoop.IsSet() != 0, fm_->m_StallWarning != 0) << i;
+        warned = fm_->m_StallWarning != 0;
+    }
+    ASSERT_TRUE(warned);
+    EXPECT_TRUE(Playing(sound().m_pStall));
+    for (int i = 0; i < 50 * 20 && fm_->m_StallWarning; i++) {
+        fm_->m_Elevator = fm_->m_ElevatorNeutral + 2.0;
+        Frame();
+    }
+    EXPECT_EQ(fm_->m_StallWarning, 0);
+    EXPECT_FALSE(sound().m_pStallLoop.IsSet());
+}
+
+TEST_F(FlightCues, TouchdownAfterFlightPlaysTouchOnce)
+{
+    CRigidBody& b = fm_->m_Body;
+    b.m_Position = CVector3(0.0, fm_->m_ContactHeight + 30.0, 0.0);
+    b.Integrate(fm_.get(), 0.0);
+    b.m_Velocity = CVector3(20.0, -3.0, 0.0);
+    int touches = 0;
+    bool was = false;
+    for (int i = 0; i < 50 * 3; i++) {
+        Frame();
+        const bool now = Playing(sound().m_pTouch);
+        touches += now && !was;
+        was = now;
+    }
+    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(owner_.crashes, 0);
+}
