@@ -2,6 +2,7 @@
 // tree split, localisers, stations, and the fatal paths of bad files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "cockpit/atc_station.h"
@@ -276,6 +277,57 @@ TEST_F(SceneryLoadTest, GridsMustBeHeldWholeAndBandsNeverGrowPastTheFile)
     EXPECT_EQ(world.m_pClearBand[20], 0);
     EXPECT_EQ(world.m_pGroundGrid, nullptr);
     EXPECT_EQ(world.m_nColumns, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class StarsAndPopulationTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder.WriteScenery("plain", MinimalScenery()); }
+    WorldFolder folder;
+};
+
+TEST_F(StarsAndPopulationTest, StarCatalogueOrRandomStars)
+{
+    {
+        CWorld world(u"plain", nullptr, 1);
+        // No catalogue: 90 random directions of the upper sky, those with
+        // y above 0 kept.
+        EXPECT_GT(world.m_Stars.GetSize(), 80);
+        EXPECT_LE(world.m_Stars.GetSize(), 90);
+        for (int i = 0; i < world.m_Stars.GetSize(); ++i)
+            EXPECT_GT(world.m_Stars[i].y, 0);
+    }
+    folder.WriteBytes("stars.dat", BuildStarCatalogue({}));
+    {
+        CWorld world(u"plain", nullptr, 1);
+        EXPECT_EQ(world.m_Stars.GetSize(), 0) << "an empty catalogue gives no stars, not random ones";
+    }
+    std::vector<std::array<int32_t, 3>> stars;
+    for (int i = 0; i < 40; ++i)
+        stars.push_back({1000 * (i - 20), 5000, 300 * i});
+    folder.WriteBytes("stars.dat", BuildStarCatalogue(stars));
+    {
+        CWorld world(u"plain", nullptr, 1);
+        EXPECT_GT(world.m_Stars.GetSize(), 0);
+        EXPECT_LT(world.m_Stars.GetSize(), 40) << "each star is turned at random; those below are dropped";
+        for (int i = 0; i < world.m_Stars.GetSize(); ++i) {
+            const VectorQ15& v = world.m_Stars[i];
+            const double length = std::sqrt((double)v.x * v.x + (double)v.y * v.y + (double)v.z * v.z);
+            EXPECT_NEAR(length, 32767.0, 400.0);
+            EXPECT_GT(v.y, 0);
+        }
+    }
+}
+
+TEST_F(StarsAndPopulationTest, AnUnpopulatedWorldHasNoStationsNorTraffic)
+{
+    CWorld world(u"plain", nullptr, 0);
+    EXPECT_EQ(g_StationMap.GetCount(), 0);
+    EXPECT_EQ(FindStationByFrequency(108.11f), nullptr);
+    EXPECT_EQ(world.m_pTraffic, nullptr);
 }
 
 }  // namespace
