@@ -116,14 +116,14 @@ bool BuildCessna150(std::vector<uint8_t>& out)
     b.Face({{40, 9, 7}, {40, 11, 7}, {-60, 10, 3}, {-60, 8, 3}}, red, V3{0, 10, 0});
     b.Face({{40, 9, -7}, {40, 11, -7}, {-60, 10, -3}, {-60, 8, -3}}, red, V3{0, 10, 0});
     // High wing with its struts.
-    Panel(b, {{20, 24, 0}, {20, 24, 160}, {4, 24, 160}, {0, 24, 0}}, white, under);
-    Panel(b, {{20, 24, 0}, {0, 24, 0}, {4, 24, -160}, {20, 24, -160}}, white, under);
-    Panel(b, {{20, 24, 160}, {18, 24, 165}, {6, 24, 165}, {4, 24, 160}}, red, red);
-    Panel(b, {{20, 24, -160}, {18, 24, -165}, {6, 24, -165}, {4, 24, -160}}, red, red);
-    b.Polyline({{12, 2, 9}, {12, 13, 50}, {12, 23, 90}}, grey);
-    b.Polyline({{12, 2, -9}, {12, 13, -50}, {12, 23, -90}}, grey);
+    Panel(b, {{20, 24, 0}, {20, 24, 78}, {6, 24, 78}, {2, 24, 0}}, white, under);
+    Panel(b, {{20, 24, 0}, {2, 24, 0}, {6, 24, -78}, {20, 24, -78}}, white, under);
+    Panel(b, {{20, 24, 78}, {18, 24, 83}, {8, 24, 83}, {6, 24, 78}}, red, red);
+    Panel(b, {{20, 24, -78}, {18, 24, -83}, {8, 24, -83}, {6, 24, -78}}, red, red);
+    b.Polyline({{12, 2, 9}, {12, 13, 28}, {12, 23, 48}}, grey);
+    b.Polyline({{12, 2, -9}, {12, 13, -28}, {12, 23, -48}}, grey);
     // Tail: stabiliser and a swept fin with a red band.
-    Panel(b, {{-68, 9, -34}, {-68, 9, 34}, {-84, 9, 30}, {-84, 9, -30}}, white, under);
+    Panel(b, {{-68, 9, -25}, {-68, 9, 25}, {-84, 9, 22}, {-84, 9, -22}}, white, under);
     b.TwoSided({{-60, 14, 0}, {-78, 38, 0}, {-88, 38, 0}, {-84, 10, 0}}, white);
     b.TwoSided({{-74, 32, 0}, {-77, 36, 0}, {-88, 36, 0}, {-87, 32, 0}}, red);
     // Fixed tricycle gear: nose wheel ahead, mains behind the door.
@@ -136,7 +136,7 @@ bool BuildCessna150(std::vector<uint8_t>& out)
     // Spinner and propeller.
     b.Face({{42, 6, -4}, {42, 12, -4}, {47, 9, 0}}, red, V3{40, 9, 0});
     b.Face({{42, 6, 4}, {42, 12, 4}, {47, 9, 0}}, red, V3{40, 9, 0});
-    PropellerDisc(b, 45, 9, 30);
+    PropellerDisc(b, 45, 9, 14);
     b.NamedPoint(0, V3{8, 19, -4});  // the pilot's eye, left seat
     b.NamedPoint(1, V3{0, 0, 0});    // the contact reference
     b.NamedPoint(2, V3{-80, 6, 0});  // the tow hook
@@ -154,8 +154,8 @@ bool BuildCessna150Shadow(std::vector<uint8_t>& out)
     const int dark = Shade(6, 5);
     const V3 under{0, -10, 0};
     b.Face({{45, 0, -8}, {45, 0, 8}, {-84, 0, 2}, {-84, 0, -2}}, dark, under).m_nFlags = MESH_FLAG_UNLIT;
-    b.Face({{20, 0, -165}, {20, 0, 165}, {2, 0, 165}, {2, 0, -165}}, dark, under).m_nFlags = MESH_FLAG_UNLIT;
-    b.Face({{-68, 0, -34}, {-68, 0, 34}, {-84, 0, 30}, {-84, 0, -30}}, dark, under).m_nFlags = MESH_FLAG_UNLIT;
+    b.Face({{20, 0, -83}, {20, 0, 83}, {2, 0, 83}, {2, 0, -83}}, dark, under).m_nFlags = MESH_FLAG_UNLIT;
+    b.Face({{-68, 0, -25}, {-68, 0, 25}, {-84, 0, 22}, {-84, 0, -22}}, dark, under).m_nFlags = MESH_FLAG_UNLIT;
     return b.Build("C150_SH", out);
 }
 
@@ -172,15 +172,15 @@ bool BuildSailplane(std::vector<uint8_t>& out)
              white, under);
     b.Face({{42, 11, -4}, {42, 11, 4}, {14, 15, 5}, {14, 15, -5}}, glass, V3{25, 5, 0});
     // Tapered wings: straight inner panels, slimmer outer panels.
-    Panel(b, {{10, 12, 6}, {10, 13, 120}, {-2, 13, 120}, {-6, 12, 6}}, white, under);
-    Panel(b, {{10, 12, -6}, {-6, 12, -6}, {-2, 13, -120}, {10, 13, -120}}, white, under);
-    Panel(b, {{10, 13, 120}, {7, 15, 170}, {1, 15, 170}, {-2, 13, 120}}, white, under);
-    Panel(b, {{10, 13, -120}, {-2, 13, -120}, {1, 15, -170}, {7, 15, -170}}, white, under);
-    b.TwoSided({{7, 15, 170}, {6, 21, 174}, {2, 21, 174}, {1, 15, 170}}, red);
-    b.TwoSided({{7, 15, -170}, {6, 21, -174}, {2, 21, -174}, {1, 15, -170}}, red);
+    Panel(b, {{10, 12, 6}, {10, 13, 100}, {0, 13, 100}, {-4, 12, 6}}, white, under);
+    Panel(b, {{10, 12, -6}, {-4, 12, -6}, {0, 13, -100}, {10, 13, -100}}, white, under);
+    Panel(b, {{10, 13, 100}, {8, 15, 144}, {3, 15, 144}, {0, 13, 100}}, white, under);
+    Panel(b, {{10, 13, -100}, {0, 13, -100}, {3, 15, -144}, {8, 15, -144}}, white, under);
+    b.TwoSided({{8, 15, 144}, {7, 21, 147}, {4, 21, 147}, {3, 15, 144}}, red);
+    b.TwoSided({{8, 15, -144}, {7, 21, -147}, {4, 21, -147}, {3, 15, -144}}, red);
     // T-tail.
     b.TwoSided({{-78, 5, 0}, {-86, 30, 0}, {-94, 30, 0}, {-92, 4, 0}}, white);
-    Panel(b, {{-84, 30, -26}, {-84, 30, 26}, {-92, 30, 24}, {-92, 30, -24}}, white, under);
+    Panel(b, {{-84, 30, -20}, {-84, 30, 20}, {-92, 30, 18}, {-92, 30, -18}}, white, under);
     // Main wheel half out of the belly and the nose skid.
     Wheel(b, V3{0, -2, 0}, 3, black);
     b.Polyline({{40, 1, 0}, {30, -3, 0}, {15, -4, 0}}, black);
@@ -195,11 +195,11 @@ bool BuildSailplane(std::vector<uint8_t>& out)
 
 bool BuildRallye(std::vector<uint8_t>& out)
 {
-    // A robust low-wing tow plane: cream with blue trim, a wide canopy over
+    // A robust low-wing tow plane: white with blue trim, a wide canopy over
     // the cabin, leading-edge slats along the wing, a tall square fin, a
     // fixed tricycle gear and the tow hook under the tail.
     MeshBuilder b(1);
-    const int cream = Shade(17, 0), under = Shade(17, 1), blue = Shade(4, 0), glass = Shade(12, 0);
+    const int cream = Shade(1, 0), under = Shade(1, 1), blue = Shade(4, 0), glass = Shade(12, 0);
     const int grey = Shade(6, 0), black = Shade(6, 3);
     Fuselage(b,
              {{-80, 2, 8, 12}, {-45, 5, 5, 16}, {-10, 10, 1, 22}, {15, 11, 0, 24}, {30, 10, 2, 18},
@@ -208,12 +208,12 @@ bool BuildRallye(std::vector<uint8_t>& out)
     b.Face({{28, 18, -10}, {28, 18, 10}, {12, 25, 11}, {12, 25, -11}}, glass, V3{10, 10, 0});
     b.Face({{12, 25, -11}, {12, 25, 11}, {-12, 23, 10}, {-12, 23, -10}}, glass, V3{0, 10, 0});
     // Low wing with blue slats along the leading edge.
-    Panel(b, {{22, 4, 0}, {22, 6, 155}, {4, 6, 155}, {0, 4, 0}}, cream, under);
-    Panel(b, {{22, 4, 0}, {0, 4, 0}, {4, 6, -155}, {22, 6, -155}}, cream, under);
-    Panel(b, {{25, 5, 40}, {25, 6, 150}, {22, 6, 150}, {22, 5, 40}}, blue, blue);
-    Panel(b, {{25, 5, -40}, {22, 5, -40}, {22, 6, -150}, {25, 6, -150}}, blue, blue);
+    Panel(b, {{22, 4, 0}, {22, 7, 78}, {6, 7, 78}, {2, 4, 0}}, cream, under);
+    Panel(b, {{22, 4, 0}, {2, 4, 0}, {6, 7, -78}, {22, 7, -78}}, cream, under);
+    Panel(b, {{25, 5, 20}, {25, 7, 74}, {22, 7, 74}, {22, 5, 20}}, blue, blue);
+    Panel(b, {{25, 5, -20}, {22, 5, -20}, {22, 7, -74}, {25, 7, -74}}, blue, blue);
     // Tail: stabiliser and a tall fin with a blue top.
-    Panel(b, {{-66, 10, -36}, {-66, 10, 36}, {-82, 10, 36}, {-82, 10, -36}}, cream, under);
+    Panel(b, {{-66, 10, -27}, {-66, 10, 27}, {-82, 10, 27}, {-82, 10, -27}}, cream, under);
     b.TwoSided({{-62, 15, 0}, {-70, 40, 0}, {-86, 40, 0}, {-84, 12, 0}}, cream);
     b.TwoSided({{-69, 36, 0}, {-70, 40, 0}, {-86, 40, 0}, {-86, 36, 0}}, blue);
     // Fixed gear: nose wheel, mains on the wing.
@@ -225,7 +225,7 @@ bool BuildRallye(std::vector<uint8_t>& out)
     Wheel(b, V3{6, -7, -30}, 3, black);
     b.Face({{42, 7, -5}, {42, 13, -5}, {48, 10, 0}}, blue, V3{40, 10, 0});
     b.Face({{42, 7, 5}, {42, 13, 5}, {48, 10, 0}}, blue, V3{40, 10, 0});
-    PropellerDisc(b, 46, 10, 32);
+    PropellerDisc(b, 46, 10, 15);
     b.NamedPoint(0, V3{5, 20, -5});   // the pilot's eye
     b.NamedPoint(1, V3{0, 0, 0});     // the contact reference
     b.NamedPoint(2, V3{-82, 8, 0});   // the tow hook under the tail
@@ -242,7 +242,7 @@ bool BuildRallyeShadow(std::vector<uint8_t>& out)
     const int dark = Shade(6, 5);
     const V3 under{0, -10, 0};
     b.Face({{46, 0, -9}, {46, 0, 9}, {-84, 0, 2}, {-84, 0, -2}}, dark, under).m_nFlags = MESH_FLAG_UNLIT;
-    b.Face({{25, 0, -155}, {25, 0, 155}, {2, 0, 155}, {2, 0, -155}}, dark, under).m_nFlags = MESH_FLAG_UNLIT;
-    b.Face({{-66, 0, -36}, {-66, 0, 36}, {-82, 0, 36}, {-82, 0, -36}}, dark, under).m_nFlags = MESH_FLAG_UNLIT;
+    b.Face({{25, 0, -78}, {25, 0, 78}, {2, 0, 78}, {2, 0, -78}}, dark, under).m_nFlags = MESH_FLAG_UNLIT;
+    b.Face({{-66, 0, -27}, {-66, 0, 27}, {-82, 0, 27}, {-82, 0, -27}}, dark, under).m_nFlags = MESH_FLAG_UNLIT;
     return b.Build("RALLYE_SH", out);
 }
