@@ -199,22 +199,22 @@ bool BuildRallye(std::vector<uint8_t>& out)
     // the cabin, leading-edge slats along the wing, a tall square fin, a
     // fixed tricycle gear and the tow hook under the tail.
     MeshBuilder b(1);
-    const int cream = Shade(1, 0), under = Shade(1, 1), blue = Shade(4, 0), glass = Shade(12, 0);
+    const int paint = Shade(1, 0), under = Shade(1, 1), blue = Shade(4, 0), glass = Shade(12, 0);
     const int grey = Shade(6, 0), black = Shade(6, 3);
     Fuselage(b,
              {{-80, 2, 8, 12}, {-45, 5, 5, 16}, {-10, 10, 1, 22}, {15, 11, 0, 24}, {30, 10, 2, 18},
               {42, 7, 5, 14}},
-             cream, under);
+             paint, under);
     b.Face({{28, 18, -10}, {28, 18, 10}, {12, 25, 11}, {12, 25, -11}}, glass, V3{10, 10, 0});
     b.Face({{12, 25, -11}, {12, 25, 11}, {-12, 23, 10}, {-12, 23, -10}}, glass, V3{0, 10, 0});
     // Low wing with blue slats along the leading edge.
-    Panel(b, {{22, 4, 0}, {22, 7, 78}, {6, 7, 78}, {2, 4, 0}}, cream, under);
-    Panel(b, {{22, 4, 0}, {2, 4, 0}, {6, 7, -78}, {22, 7, -78}}, cream, under);
+    Panel(b, {{22, 4, 0}, {22, 7, 78}, {6, 7, 78}, {2, 4, 0}}, paint, under);
+    Panel(b, {{22, 4, 0}, {2, 4, 0}, {6, 7, -78}, {22, 7, -78}}, paint, under);
     Panel(b, {{25, 5, 20}, {25, 7, 74}, {22, 7, 74}, {22, 5, 20}}, blue, blue);
     Panel(b, {{25, 5, -20}, {22, 5, -20}, {22, 7, -74}, {25, 7, -74}}, blue, blue);
     // Tail: stabiliser and a tall fin with a blue top.
-    Panel(b, {{-66, 10, -27}, {-66, 10, 27}, {-82, 10, 27}, {-82, 10, -27}}, cream, under);
-    b.TwoSided({{-62, 15, 0}, {-70, 40, 0}, {-86, 40, 0}, {-84, 12, 0}}, cream);
+    Panel(b, {{-66, 10, -27}, {-66, 10, 27}, {-82, 10, 27}, {-82, 10, -27}}, paint, under);
+    b.TwoSided({{-62, 15, 0}, {-70, 40, 0}, {-86, 40, 0}, {-84, 12, 0}}, paint);
     b.TwoSided({{-69, 36, 0}, {-70, 40, 0}, {-86, 40, 0}, {-86, 36, 0}}, blue);
     // Fixed gear: nose wheel, mains on the wing.
     Leg(b, V3{36, 4, 0}, V3{36, -7, 0}, grey);
