@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flight/aircraft_objects.h"
+#include "platform/rand.h"
 #include "tests/world/world_fixture.h"
 #include "world/clouds.h"
 #include "world/object3d.h"
@@ -221,6 +222,47 @@ TEST_F(TreeWorldTest, CloudsRefileAcrossLeavesAndWrapAroundTheCamera)
     world->m_Weather.cover[0] = 1;  // overcast: a layer, no cloud objects
     world->CreateCloudLayers();
     EXPECT_EQ(world->m_Clouds.GetSize(), 0);
+}
+
+TEST_F(TreeWorldTest, ThermalsSpawnCirclersUntilTheyHaveSomeAndClearThem)
+{
+    CThermal thermal;
+    thermal.m_x = 100000;
+    thermal.m_z = -50000;
+    thermal.m_nCeiling = 500000;
+    plat::srand(1);
+    int spawns = 0;
+    while (thermal.m_Circlers.GetSize() == 0 && spawns < 100) {
+        thermal.SpawnCirclers(world.get());
+        ++spawns;
+    }
+    ASSERT_GT(thermal.m_Circlers.GetSize(), 0);
+    EXPECT_LE(thermal.m_Circlers.GetSize(), 2);
+    const int count = thermal.m_Circlers.GetSize();
+    thermal.SpawnCirclers(world.get());
+    EXPECT_EQ(thermal.m_Circlers.GetSize(), count) << "a thermal with circlers spawns no more";
+    for (int i = 0; i < count; ++i) {
+        CCirclingObject* c = static_cast<CCirclingObject*>(thermal.m_Circlers[i]);
+        EXPECT_EQ(c->GetType(), OBJECT_CIRCLER);
+        EXPECT_EQ(c->m_nCentreX, 100000);
+        EXPECT_LE(c->m_nHeight, 500000);
+        EXPECT_EQ(c->m_nRestartHeight, c->m_nHeight / 6);
+        EXPECT_NE(world->m_Root.FindNodeOf(c), nullptr);
+        // Outside the near visibility box a circler stands still.
+        const INT height = c->m_nHeight;
+        c->Animate(world.get(), 20);
+        EXPECT_EQ(c->m_nHeight, height);
+        EXPECT_EQ(c->m_x, 100000);
+        // Inside it, it climbs one unit a tick and moves on its circle.
+        world->m_VisibilityBoxes[0] = {-1000000, -1000000, 1000000, 1000000};
+        c->Animate(world.get(), 20);
+        EXPECT_EQ(c->m_nHeight, height + 1);
+        world->m_VisibilityBoxes[0] = {};
+    }
+    CObject3D* first = static_cast<CObject3D*>(thermal.m_Circlers[0]);
+    thermal.ClearCirclers(world.get());
+    EXPECT_EQ(thermal.m_Circlers.GetSize(), 0);
+    EXPECT_EQ(world->m_Root.FindNodeOf(first), nullptr);
 }
 
 TEST_F(TreeWorldTest, RemovingAnObjectForgetsItAsTarget)
