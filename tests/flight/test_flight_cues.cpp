@@ -24,7 +24,11 @@ protected:
         plat::ResetPlatform();
         plat::SelectAudioDriver("capture");
         app_ = std::make_unique<CApplication>();
+        // The main window's view opens the program folder beside the
+        // executable (its common models); the aircraft and their sounds
+        // come from the test's own folder.
         window_ = std::make_unique<CMainWindow>();
+        g_ProgramFolder = (folder_.Dir().WidePath() + u"\\").c_str();
         const char* names[] = {"ENGINE", "STALL", "GEAR", "FLAPS", "CRASH", "TOUCH", "HIT", "FIRE", "Vario", "click"};
         for (const char* n : names)
             folder_.Dir().Write(std::string("sounds/") + n + ".wav", std::string(44, '\0') + std::string(3000, '\x90'));

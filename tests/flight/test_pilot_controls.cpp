@@ -18,6 +18,7 @@ protected:
         plat::ResetPlatform();
         ResetKeyDebounce();
         app_ = std::make_unique<CApplication>();
+        saved_ = g_ProgramFolder;
         window_ = std::make_unique<CMainWindow>();
         a_.fm = std::make_unique<CFlightModel>(&a_.owner);
         a_.fm->m_ElevatorNeutral = -2.0;
@@ -39,6 +40,7 @@ protected:
     {
         window_.reset();
         app_.reset();
+        g_ProgramFolder = saved_;
     }
     // One frame of 20 ms (key step 20 / 56) with the action held down.
     void Press(int action)
@@ -68,6 +70,7 @@ protected:
 
     std::unique_ptr<CApplication> app_;
     std::unique_ptr<CMainWindow> window_;
+    CWString saved_;
     TestAircraft a_;
 };
 
