@@ -107,3 +107,27 @@ TEST_F(FlightCues, TouchdownAfterFlightPlaysTouchOnce)
     EXPECT_EQ(touches, 1);
     EXPECT_EQ(owner_.crashes, 0);
 }
+
+TEST_F(FlightCues, EnginePitchFollowsTheRpmAndSurvivesEqualRpmLimits)
+{
+    CRigidBody& b = fm_->m_Body;
+    b.m_Position = CVector3(0.0, 320000.0, 0.0);
+    b.Integrate(fm_.get(), 0.0);
+    b.m_Velocity = CVector3(70.0, 0.0, 0.0);
+    sound().SetEngineLoop(1);
+    ASSERT_NE(sound().m_pEngineLoop.Owned(), nullptr);
+    fm_->SetThrottle(0, -1);
+    for (int i = 0; i < 50 * 5; i++)
+        Frame();
+    const INT idle = sound().m_pEngineLoop.Owned()->m_nRate;
+    fm_->SetThrottle(100, -1);
+    for (int i = 0; i < 50 * 5; i++)
+        Frame();
+    const INT full = sound().m_pEngineLoop.Owned()->m_nRate;
+    EXPECT_GT(full, idle);
+    // An engine whose maximum RPM is its idle RPM keeps the base pitch.
+    fm_->m_MaxRpm = fm_->m_IdleRpm;
+    Frame();
+    ASSERT_NE(sound().m_pEngineLoop.Owned(), nullptr);
+    EXPECT_LE(sound().m_pEngineLoop.Owned()->m_nRate, 256);
+}
