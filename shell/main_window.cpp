@@ -6,6 +6,7 @@
 
 #include "core/datafile.h"
 #include "core/fixed.h"
+#include "flight/aircraft_objects.h"
 #include "platform/gdi.h"
 #include "render/quality.h"
 #include "shell/application.h"
@@ -14,6 +15,7 @@
 #include "shell/settings_defaults.h"
 #include "shell/softkeys.h"
 #include "shell/ui_platform.h"
+#include "world/world.h"
 
 CMainWindow* g_pMainWindow = nullptr;
 CWStringArray g_AircraftNames;
@@ -118,8 +120,11 @@ int CMainWindow::OnCreate(const CREATESTRUCTW*)
                    client.bottom, this, kPanelId);
     m_View.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, client.left, client.top, client.right, client.bottom, this,
                   kViewId);
-    // The panel shows the world's user aircraft once a world exists.
+    // The panel shows the flight model of the world's user aircraft.
     m_Panel.m_pWorld = m_View.m_pWorld;
+    if (CWorld* world = m_View.m_pWorld)
+        if (world->m_pUserAircraft)
+            m_Panel.SetFlightModel(world->m_pUserAircraft->GetFlightModel());
 
     ListDataFiles(m_hWnd, u"aircraft", u".air", g_AircraftNames);
     CreateMenuBar(this, kMainMenuBar);

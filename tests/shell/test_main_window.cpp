@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "flight/aircraft_objects.h"
 #include "platform/clock.h"
 #include "shell/keymap.h"
 #include "shell/main_window.h"
 #include "shell/softkeys.h"
 #include "tests/shell/shell_fixture.h"
+#include "world/world.h"
 
 namespace {
 
@@ -46,6 +48,17 @@ TEST_F(MainWindowTest, CreationStartsTheTickAndTheSound)
     EXPECT_EQ(client.right, 176);
     EXPECT_EQ(view.right, client.right);
     EXPECT_EQ(view.bottom, client.bottom);
+}
+
+TEST_F(MainWindowTest, PanelShowsTheUserAircraftOfTheWorldItWasCreatedWith)
+{
+    CWorld* world = window_->m_View.m_pWorld;
+    EXPECT_EQ(window_->m_Panel.m_pWorld, world);
+    if (!world || !world->m_pUserAircraft)
+        GTEST_SKIP() << "no world with a user aircraft in this data folder";
+    // Read the field: the panel's own accessor would look the model up itself.
+    EXPECT_EQ(window_->m_Panel.m_pFlightModel, world->m_pUserAircraft->GetFlightModel());
+    EXPECT_NE(window_->m_Panel.m_pFlightModel, nullptr);
 }
 
 TEST_F(MainWindowTest, SizeGivesThePanelTheBottomRowsAndTheViewTheRest)
