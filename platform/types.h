@@ -61,9 +61,10 @@ typedef LONG HRESULT;
 // Handles are small integers carried in distinct pointer types, so a handle of
 // one kind cannot be passed where another is expected. They are never reused
 // during a run; a call with a dead handle fails harmlessly.
+// Each kind is a pointer to its own incomplete record type.
 #define TARVEX_DECLARE_HANDLE(name) \
-    struct name##__ { int unused; }; \
-    typedef struct name##__* name
+    struct name##Kind;                \
+    typedef name##Kind* name
 
 typedef void* HANDLE;
 TARVEX_DECLARE_HANDLE(HWND);
@@ -121,18 +122,36 @@ typedef struct _FILETIME {
     DWORD dwHighDateTime;
 } FILETIME, *LPFILETIME;
 
-#define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a) & 0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b) & 0xff))) << 8))
-#define MAKELONG(a, b) ((LONG)(((WORD)((DWORD_PTR)(a) & 0xffff)) | ((DWORD)((WORD)((DWORD_PTR)(b) & 0xffff))) << 16))
-#define LOWORD(l) ((WORD)((DWORD_PTR)(l) & 0xffff))
-#define HIWORD(l) ((WORD)(((DWORD_PTR)(l) >> 16) & 0xffff))
-#define LOBYTE(w) ((BYTE)((DWORD_PTR)(w) & 0xff))
-#define HIBYTE(w) ((BYTE)(((DWORD_PTR)(w) >> 8) & 0xff))
-#define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
-#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
-#define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
-#define GetRValue(c) (LOBYTE(c))
-#define GetGValue(c) (LOBYTE(((WORD)(c)) >> 8))
-#define GetBValue(c) (LOBYTE((c) >> 16))
+// Packing and unpacking of the 8- and 16-bit halves that messages carry in
+// WPARAM and LPARAM, and of colour values 0x00BBGGRR.
+constexpr WORD MAKEWORD(ULONG_PTR low, ULONG_PTR high)
+{
+    return static_cast<WORD>((low & 0xFFu) | (high & 0xFFu) << 8);
+}
+constexpr LONG MAKELONG(ULONG_PTR low, ULONG_PTR high)
+{
+    return static_cast<LONG>(static_cast<DWORD>((low & 0xFFFFu) | (high & 0xFFFFu) << 16));
+}
+constexpr WORD LOWORD(ULONG_PTR value) { return static_cast<WORD>(value & 0xFFFFu); }
+constexpr WORD HIWORD(ULONG_PTR value) { return static_cast<WORD>(value >> 16 & 0xFFFFu); }
+constexpr BYTE LOBYTE(ULONG_PTR value) { return static_cast<BYTE>(value & 0xFFu); }
+constexpr BYTE HIBYTE(ULONG_PTR value) { return static_cast<BYTE>(value >> 8 & 0xFFu); }
+// The 32-bit value, zero-extended to the pointer-sized parameter.
+constexpr LPARAM MAKELPARAM(ULONG_PTR low, ULONG_PTR high)
+{
+    return static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(low, high)));
+}
+constexpr WPARAM MAKEWPARAM(ULONG_PTR low, ULONG_PTR high)
+{
+    return static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(low, high)));
+}
+constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue)
+{
+    return static_cast<COLORREF>(red) | static_cast<COLORREF>(green) << 8 | static_cast<COLORREF>(blue) << 16;
+}
+constexpr BYTE GetRValue(COLORREF colour) { return static_cast<BYTE>(colour & 0xFFu); }
+constexpr BYTE GetGValue(COLORREF colour) { return static_cast<BYTE>(colour >> 8 & 0xFFu); }
+constexpr BYTE GetBValue(COLORREF colour) { return static_cast<BYTE>(colour >> 16 & 0xFFu); }
 
 // Error codes returned by the registry and set by the other calls.
 #define ERROR_SUCCESS 0L
