@@ -4,9 +4,19 @@
 
 #include "platform/types.h"
 
+class CFlightModel;
+
 class CNavReceiver {
 public:
     CNavReceiver() = default;
+
+    // The receiver's answers for the aircraft of a flight model. Until the
+    // receivers are tuned to the world's stations, every receiver reports no
+    // signal: TO/FROM -1 and no deviation.
+    double Bearing(const CFlightModel* model) const;
+    double CourseDeviation(const CFlightModel* model);
+    double GlideSlopeDeviation(const CFlightModel* model) const;
+    double GetCourse() const;
 
     INT m_StationX = 0;
     INT m_StationY = 0;

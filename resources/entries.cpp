@@ -5,9 +5,14 @@
 #include "resources/splash_bitmap.h"
 #include "resources/shell_resources.h"
 #include "resources/glyph_resources.h"
+#include "resources/panel_bitmaps.h"
 
 const plat::ResourceEntry g_ResourceEntries[] = {
     {nullptr, 2, 130, g_SplashBitmap, kSplashBitmapSize},
+    {nullptr, 2, 132, g_CompassTapeBitmap, kCompassTapeBitmapSize},
+    {nullptr, 2, 133, g_FlagToBitmap, kCourseFlagBitmapSize},
+    {nullptr, 2, 134, g_FlagFromBitmap, kCourseFlagBitmapSize},
+    {nullptr, 2, 135, g_FlagOffBitmap, kCourseFlagBitmapSize},
     {nullptr, 4, 5440, &g_MainMenu, sizeof(g_MainMenu)},
     {nullptr, 10, 5439, g_MainMenuBar, sizeof(g_MainMenuBar)},
     {nullptr, 10, 5441, g_OkCancelMenuBar, sizeof(g_OkCancelMenuBar)},

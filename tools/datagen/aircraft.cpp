@@ -10,6 +10,7 @@
 #include "tools/datagen/aircraft_models.h"
 #include "tools/datagen/aircraft_source.h"
 #include "tools/datagen/datagen.h"
+#include "tools/datagen/panel.h"
 
 bool WriteAircraft(const std::string& folder)
 {
@@ -43,6 +44,9 @@ bool WriteAircraft(const std::string& folder)
             ok = false;
             continue;
         }
+        // The panels the generator draws get their instruments here.
+        for (AirPanel& panel : source.image.panels)
+            FillPanelDescription(panel);
         ok = WriteDataFile(folder, "aircraft/" + source.file + ".air", WriteAir(source.image)) && ok;
     }
     if (error) {

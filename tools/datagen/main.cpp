@@ -7,6 +7,7 @@
 #include "core/fixed.h"
 #include "tools/datagen/aircraft.h"
 #include "tools/datagen/datagen.h"
+#include "tools/datagen/panel.h"
 #include "tools/datagen/scenery_data.h"
 #include "tools/datagen/sounds.h"
 
@@ -40,5 +41,6 @@ int main(int argc, char** argv)
     ok = WriteWorldData(folder) && ok;
     ok = WriteAircraft(folder) && ok;
     ok = WriteSounds(folder) && ok;
+    ok = WritePanels(folder) && ok;
     return ok ? 0 : 1;
 }
