@@ -28,15 +28,6 @@ public:
     double m_P[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
 };
 
-// A ground contact point: type 1 wheel (the last is the reference), 2 skid,
-// 3 wing tip, 4 tagged from the model.
-class CContactPoint : public CForceElement {
-public:
-    INT m_Type = 0;
-    double m_Spring = 0.0;
-    double m_Damping = 0.0;
-};
-
 // Lift and drag coefficients by angle of attack, as stored in the aircraft
 // file (angles ascending, count entries used).
 struct AirfoilTable {
