@@ -21,18 +21,13 @@
 #define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)0x80000001u)
 #define HKEY_LOCAL_MACHINE ((HKEY)(ULONG_PTR)0x80000002u)
 
-#define REG_NONE 0
 #define REG_SZ 1
 #define REG_BINARY 3
 #define REG_DWORD 4
 
-#define REG_OPTION_NON_VOLATILE 0
 #define REG_CREATED_NEW_KEY 1
 #define REG_OPENED_EXISTING_KEY 2
 
-#define KEY_READ 0x20019u
-#define KEY_WRITE 0x20006u
-#define KEY_ALL_ACCESS 0xF003Fu
 
 // Opens the key, creating it (and the keys above it) when missing. Class,
 // options, access mask and security are accepted and ignored.

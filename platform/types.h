@@ -42,11 +42,9 @@ typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
 
 typedef DWORD COLORREF;
-typedef LONG HRESULT;
 
 #define WINAPI
 #define CALLBACK
-#define APIENTRY
 
 #ifndef TRUE
 #define TRUE 1
@@ -91,12 +89,12 @@ typedef void* HGDIOBJ;
 typedef struct tagPOINT {
     LONG x;
     LONG y;
-} POINT, *LPPOINT;
+} POINT;
 
 typedef struct tagSIZE {
     LONG cx;
     LONG cy;
-} SIZE, *LPSIZE;
+} SIZE;
 
 typedef struct tagRECT {
     LONG left;
@@ -122,20 +120,14 @@ typedef struct _FILETIME {
     DWORD dwHighDateTime;
 } FILETIME, *LPFILETIME;
 
-// Packing and unpacking of the 8- and 16-bit halves that messages carry in
+// Packing and unpacking of the 16-bit halves that messages carry in
 // WPARAM and LPARAM, and of colour values 0x00BBGGRR.
-constexpr WORD MAKEWORD(ULONG_PTR low, ULONG_PTR high)
-{
-    return static_cast<WORD>((low & 0xFFu) | (high & 0xFFu) << 8);
-}
 constexpr LONG MAKELONG(ULONG_PTR low, ULONG_PTR high)
 {
     return static_cast<LONG>(static_cast<DWORD>((low & 0xFFFFu) | (high & 0xFFFFu) << 16));
 }
 constexpr WORD LOWORD(ULONG_PTR value) { return static_cast<WORD>(value & 0xFFFFu); }
 constexpr WORD HIWORD(ULONG_PTR value) { return static_cast<WORD>(value >> 16 & 0xFFFFu); }
-constexpr BYTE LOBYTE(ULONG_PTR value) { return static_cast<BYTE>(value & 0xFFu); }
-constexpr BYTE HIBYTE(ULONG_PTR value) { return static_cast<BYTE>(value >> 8 & 0xFFu); }
 // The 32-bit value, zero-extended to the pointer-sized parameter.
 constexpr LPARAM MAKELPARAM(ULONG_PTR low, ULONG_PTR high)
 {
@@ -156,9 +148,7 @@ constexpr BYTE GetBValue(COLORREF colour) { return static_cast<BYTE>(colour >> 1
 // Error codes returned by the registry and set by the other calls.
 #define ERROR_SUCCESS 0L
 #define ERROR_FILE_NOT_FOUND 2L
-#define ERROR_ACCESS_DENIED 5L
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_WRITE_FAULT 29L
 #define ERROR_INVALID_PARAMETER 87L
-#define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_MORE_DATA 234L
