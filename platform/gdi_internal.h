@@ -1,6 +1,6 @@
 // The GDI's private side: the screen surface, the object table, the pixel
 // storage shared by bitmaps and the screen, the window DCs the window manager
-// asks for, and the test API that reads pixels back.
+// asks for (the test API that reads pixels back is in gdi_testing.h).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/gdi_testing.h"
 
 namespace plat {
 
@@ -175,16 +176,5 @@ int TextWidth(HFONT font, const WCHAR* text, int count);
 // coordinates, in the DC's text colour, clipped to `clip` (logical) when given.
 void DrawTextRun(HDC hdc, int x, int y, const WCHAR* text, int count, const RECT* clip);
 std::shared_ptr<FontFace> ResolveFontFace(const LOGFONTW& lf);
-
-// Test API.
-HBITMAP GetDcBitmap(HDC hdc);
-// An 8-bit bitmap's indices (top row first) and its colour table padded to
-// 256 entries (0x00RRGGBB).
-bool ReadBitmapIndices(HBITMAP bitmap, int* width, int* height, std::vector<uint8_t>* indices,
-                       std::vector<uint32_t>* palette);
-// Any bitmap as 0x00RRGGBB pixels, top row first.
-bool ReadBitmapRgb(HBITMAP bitmap, int* width, int* height, std::vector<uint32_t>* pixels);
-// Number of live (not deleted) objects of the table, for leak checks.
-int LiveObjectCount();
 
 }  // namespace plat

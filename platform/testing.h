@@ -60,9 +60,8 @@ void SetScreenUpdateHook(void (*hook)(HWND hwnd, void* ctx), void* ctx);
 }  // namespace plat
 
 // GDI (its own lines): reading DIB sections and memory DCs back, declared in
-// platform/gdi_internal.h: plat::GetDcBitmap, plat::ReadBitmapIndices,
-// plat::ReadBitmapRgb, plat::ScreenPixels.
-#include "platform/gdi_internal.h"
+// platform/gdi_testing.h.
+#include "platform/gdi_testing.h"
 
 // The shell (its own lines): soft keys, pop-up menus, dialog controls,
 // message boxes on the screen and opened documents, declared in
