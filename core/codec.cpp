@@ -282,7 +282,9 @@ int CHuffmanCodec::DecompressStream(CFileStream& source, CFileStream& destinatio
     BYTE treeBytes[kTreeReadAhead];
     DWORD start = source.GetPosition();
     CByteCursor cursor = {treeBytes, source.Read(treeBytes, kTreeReadAhead), 0};
-    if (ReadTree(cursor) < 0 || !Root())
+    // A flag of 0 brings no tree: the stream ends, even on a codec that still
+    // holds the tree of an earlier stream.
+    if (ReadTree(cursor) <= 0 || !Root())
         return 0;  // damaged, or no tree to decode with
     source.Seek((LONG)(start + cursor.position), 0);
 

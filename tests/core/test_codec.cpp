@@ -245,6 +245,25 @@ TEST(Codec, DamagedStreamsEnd)
     }
 }
 
+TEST(Codec, TreeFlagZeroEndsTheStreamOnAUsedCodec)
+{
+    // The codec keeps the tree of the stream it unpacked before; a stream
+    // without a tree must not be decoded with it.
+    CHuffmanCodec codec;
+    CMemoryStream first, sink;
+    Bytes good = Header(3) + kTwoLeafTree + Bytes{0x01, 0x00, 0x05, 0xFF, 0xFF};
+    first.Write(good.data(), (DWORD)good.size());
+    first.SeekToBegin();
+    ASSERT_EQ(codec.DecompressStream(first, sink), 1);
+
+    CMemoryStream second, dest;
+    Bytes noTree = Header(3) + Bytes{0x00, 0x01, 0x00, 0x05, 0xFF, 0xFF};
+    second.Write(noTree.data(), (DWORD)noTree.size());
+    second.SeekToBegin();
+    EXPECT_EQ(codec.DecompressStream(second, dest), 0);
+    EXPECT_EQ(dest.GetLength(), 0u);
+}
+
 TEST(Codec, EveryPrefixEndsCleanly)
 {
     Bytes data = RandomBytes(5000, 0x07);
