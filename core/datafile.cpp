@@ -29,17 +29,10 @@ int CDataFile::Open(const WCHAR* path, UINT mode, int)
         CKeyedFile* archive = g_StoreArchives[i];
         if (!archive || !archive->SeekEntry(name))
             continue;
+        // A damaged entry is a failure, not an empty file, and it does not
+        // fall through to a plain file the archive hides.
         CMemoryStream* memory = new CMemoryStream;
-        if (!archive->Extract(name, *memory)) {
-            // A damaged entry is a failure, not an empty file, and it does
-            // not fall through to a plain file the archive hides.
-            delete memory;
-            return 0;
-        }
-        memory->Seek(0, STREAM_BEGIN);
-        m_pStream = memory;
-        m_bInMemory = 1;
-        return 1;
+        return HoldUnpacked(memory, archive->Extract(name, *memory));
     }
 
     CFileStream* file = new CFileStream;
@@ -58,6 +51,11 @@ int CDataFile::Open(const WCHAR* path, UINT mode, int)
     CHuffmanCodec codec;
     int unpacked = codec.DecompressStream(packed, *memory);
     packed.Close();
+    return HoldUnpacked(memory, unpacked);
+}
+
+int CDataFile::HoldUnpacked(CMemoryStream* memory, int unpacked)
+{
     if (!unpacked) {
         delete memory;
         return 0;

@@ -29,6 +29,11 @@ public:
 
     CFileStream* m_pStream;
     int m_bInMemory;
+
+private:
+    // Takes the memory stream that data was unpacked into, rewound to its
+    // start; when the unpacking failed, frees it and returns 0.
+    int HoldUnpacked(CMemoryStream* memory, int unpacked);
 };
 
 // Splits at the last backslash; the folder keeps the backslash. Without one
