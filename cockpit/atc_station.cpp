@@ -97,3 +97,7 @@ void RemoveQueuedMessagesFor(CObject3D* aircraft)
             static_cast<CAtcStation*>(value)->RemoveMessagesFor(aircraft);
     }
 }
+
+void ProcessAllStations()
+{
+}

@@ -120,3 +120,7 @@ void DeleteAllStations();
 // DeleteAllStations when the registered stations belong to owner.
 void DeleteStationsOwnedBy(const void* owner);
 void RemoveQueuedMessagesFor(CObject3D* aircraft);
+
+// Least interface for the view's frame: every station works through its
+// message queue once per frame. Stand-in: the queues are not processed yet.
+void ProcessAllStations();

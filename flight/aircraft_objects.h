@@ -14,6 +14,14 @@ public:
     CFlightModel* GetFlightModel() override { return m_pFlightModel; }
     void SetTreeNode(CObjectTreeNode* node) override { m_pNode = node; }
     CObjectTreeNode* GetTreeNode() override { return m_pNode; }
+    // Least interface for the world drawing and the view's Trk mode until
+    // the aircraft objects are built: the flight model's shadow, the ground
+    // clip plane while low, and the target choice among the world's nearest
+    // targetable object and the tow plane.
+    CModel* GetShadowModel() override;
+    int PrepareDraw() override;
+    CObject3D* GetTarget(CWorld* world) override;
+    CObject3D* NextTarget(CWorld* world, int forced) override;
 
     CObjectTreeNode* m_pNode;
     CFlightModel* m_pFlightModel;  // owned

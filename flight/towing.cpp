@@ -14,3 +14,13 @@ void CWorld::StopTow()
 void CWorld::UpdateTowRope(CSimView*, int)
 {
 }
+
+// Stand-ins of the thermal lift and the rope's line in the world drawing:
+// no thermal lifts the aircraft and no rope is drawn yet.
+void CWorld::ApplyThermals(CSimView*)
+{
+}
+
+void CWorld::DrawTowRope(CSimView*)
+{
+}

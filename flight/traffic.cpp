@@ -20,3 +20,9 @@ int CTrafficList::Spawn(CWorld* world, int)
 void CTrafficList::Update(double)
 {
 }
+
+// Stand-in: the list spawns no aircraft, so any traffic object is drawn.
+int IsTrafficOnPath(CObject3D*)
+{
+    return 1;
+}

@@ -7,6 +7,7 @@
 #include "platform/types.h"
 
 class CWorld;
+class CObject3D;
 
 // Milliseconds of traffic time.
 extern DWORD g_TrafficClock;
@@ -25,3 +26,7 @@ public:
     CWorld* m_pWorld;
     CPointerArray m_Aircraft;
 };
+
+// Least interface for the world drawing: 1 when the traffic aircraft was
+// placed on its path by the last update (0 while it waits, not drawn).
+int IsTrafficOnPath(CObject3D* aircraft);

@@ -1,8 +1,8 @@
 // The main window's commands.
 //
 // Stand-in until the main-window commands are built: Exit and Sound work;
-// the other menu commands do nothing yet, there is no world to restore or
-// save, and the menu marks only "Sound".
+// the other menu commands do nothing yet,
+// and the menu marks only "Sound".
 #include "shell/main_window.h"
 #include "shell/sound_command.h"
 
@@ -46,13 +46,5 @@ void CMainWindow::OnCompress4() {}
 void CMainWindow::OnCompress8() {}
 void CMainWindow::OnCompress16() {}
 
-// Stand-in: no situation can be read yet; the pause around it stays, as the
-// tick must not run inside a restore.
-void CMainWindow::RestoreSituation(const WCHAR*)
-{
-    Suspend(1);
-    Suspend(0);
-}
-
-// Stand-in: without a world there is nothing to save.
-void CMainWindow::AutoSaveOnExit() {}
+// The world operations (situations, scenery, aircraft, hour) are in
+// world_commands.cpp.

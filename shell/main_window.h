@@ -92,6 +92,14 @@ public:
     void OnCommandId(UINT id);
     void RestoreSituation(const WCHAR* name);
     void AutoSaveOnExit();
+    // The world operations: a new world of a scenery (ChangeScenery inside
+    // one more pause), the automatic situation "temp", a new user aircraft
+    // and the time of day.
+    void SelectScenery(const WCHAR* name);
+    void ChangeScenery(const WCHAR* name);
+    void SaveTempSituation();
+    void SelectAircraft(const WCHAR* name);
+    void SetDayHour(float hour);
 
     INT m_nMidMap;
     INT m_nWord1;

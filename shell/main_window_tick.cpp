@@ -52,7 +52,7 @@ void CMainWindow::Tick()
             else if (!m_Sound.IsEngineLoopPlaying() && running)
                 m_Sound.SetEngineLoop(1);
         }
-        // The visibility rectangles come with the world's drawing.
+        world->UpdateVisibilityRects(&m_View);
     }
     m_Sound.Update(dt);
     if (world)
