@@ -5,7 +5,6 @@
 // The manager is started with an argument list, never through a shell, so
 // names with quotes, spaces or '$' reach it intact. Each start runs on its
 // own: the launcher does not wait for the manager.
-#include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -165,8 +164,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "setup: cannot find or enter its own folder\n");
         return 1;
     }
-    // Reap the managers as they end, without waiting for them.
-    signal(SIGCHLD, SIG_IGN);
+    // The managers are not waited for: the launcher ends at once and they
+    // pass to the system. Their signals keep their default actions (an
+    // ignored SIGCHLD would be inherited and break a manager that waits for
+    // its own children).
     int failures = 0;
     for (const std::string& name : ListInstallDescriptions()) {
         std::string path = folder == "/" ? "/" + name : folder + "/" + name;

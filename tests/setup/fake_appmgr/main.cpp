@@ -1,6 +1,8 @@
-// A stand-in for the device application manager: appends its one argument
-// and its current folder to the log named by FAKE_APPMGR_LOG, one line each,
-// so the launcher's test can see exactly what it was started with.
+// A stand-in for the device application manager: appends its one argument,
+// its current folder and whether it inherited an ignored SIGCHLD to the log
+// named by FAKE_APPMGR_LOG, one line each, so the launcher's test can see
+// exactly what it was started with.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,7 +19,10 @@ int main(int argc, char** argv)
     FILE* out = std::fopen(log, "a");
     if (!out)
         return 5;
-    std::fprintf(out, "argc=%d arg=[%s] cwd=[%s]\n", argc, argc > 1 ? argv[1] : "", cwd);
+    struct sigaction child = {};
+    sigaction(SIGCHLD, nullptr, &child);
+    std::fprintf(out, "argc=%d arg=[%s] cwd=[%s]%s\n", argc, argc > 1 ? argv[1] : "", cwd,
+                 child.sa_handler == SIG_IGN ? " sigchld=ignored" : "");
     std::fclose(out);
     return 0;
 }
