@@ -212,10 +212,12 @@ void DrawTitleBarIfNeeded() {
     int clockX = 176 - 4 - ext.cx;
     int textY = (kTitleBarHeight - 1 - 13) / 2;
     ExtTextOutW(dc, clockX, textY, 0, nullptr, clock, static_cast<UINT>(clockLen), nullptr);
-    RECT titleClip{3, 0, std::max(3, clockX - 6), kTitleBarHeight - 1};
-    if (!title.empty())
-        ExtTextOutW(dc, 3, textY, ETO_CLIPPED, &titleClip, title.c_str(),
-                    static_cast<UINT>(title.size()), nullptr);
+    // A title too long for the room left of the clock ends at its last whole
+    // character that fits, never inside a letter.
+    const int titleRoom = clockX - 6 - 3;
+    int titleLen = static_cast<int>(title.size());
+    while (titleLen > 0 && TextWidth(font, title.c_str(), titleLen) > titleRoom) --titleLen;
+    if (titleLen > 0) ExtTextOutW(dc, 3, textY, 0, nullptr, title.c_str(), static_cast<UINT>(titleLen), nullptr);
     if (oldFont) SelectObject(dc, oldFont);
     if (font) DeleteObject(font);
     ReleaseWindowDC(dc);

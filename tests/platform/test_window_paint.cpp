@@ -214,6 +214,20 @@ TEST_F(PaintTest, TheTitleBarShowsTheForegroundTitleAndTheClock) {
     plat::RunUntilIdle();
     EXPECT_EQ(band(0, 120), titleOne) << "the new foreground window's title";
     for (int x = 0; x < 176; x += 7) EXPECT_NE(Px(x, 10), kBlue);
+
+    // A title too long for the room left of the clock shows as its longest
+    // start that fits: whole characters, none cut through.
+    const std::u16string longTitle = u"Dazo's Flight Simulator";
+    SetWindowTextW(other, longTitle.c_str());
+    plat::RunUntilIdle();
+    const auto shown = band(0, 176);
+    size_t fits = 0;
+    for (size_t n = longTitle.size() - 1; n > 0 && !fits; --n) {
+        SetWindowTextW(other, longTitle.substr(0, n).c_str());
+        plat::RunUntilIdle();
+        if (band(0, 176) == shown) fits = n;
+    }
+    EXPECT_GT(fits, 10u);
 }
 
 }  // namespace
