@@ -41,7 +41,7 @@ constexpr int kTcX = kPage + 22, kHdgX = kPage + 66, kCdiX = kPage + 110, kRpmX 
 constexpr double kAsiMax = 160.0;        // airspeed at the end of the scale
 constexpr double kAsiSweep = 320.0;      // degrees from 0 to kAsiMax
 constexpr double kVsiFull = 20.0;        // vertical speed at full scale (hundreds of feet a minute)
-constexpr double kVsiValueFull = 50.0;   // the flight model's value at full scale
+constexpr double kVsiValueFull = 50.0;   // its value there: 40 feet a minute to the unit
 constexpr double kTurnStandard = -2.618; // the flight model's turn rate at a standard rate turn (right)
 constexpr double kRpmMax = 3500.0;
 
