@@ -37,5 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CWStringArray names;
     archive.FindNames(u".air", names);
     archive.Close();
+    std::remove(path.c_str());
     return 0;
 }
