@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, exactly the Debian packages the build and the tests
 # need that are missing; does nothing when all are there. Sourced by run.sh,
-# test.sh and .ci/run.
+# test.sh and .ci/run. clang's sanitizer and libFuzzer run-times come in
+# libclang-rt-dev, which clang only recommends: it is named here because
+# recommendations are not installed.
 
 TARVEX_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core
-  libtomlplusplus-dev clang
+  libtomlplusplus-dev clang libclang-rt-dev
 )
 
 tarvex_install_deps() {
