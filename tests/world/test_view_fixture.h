@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "platform/resources.h"
 #include "platform/testing.h"
 #include "render/palette.h"
 #include "shell/application.h"
@@ -30,6 +31,9 @@ protected:
         plat::ResetPlatform();
         plat::SetRegistryFile(dir_.File("registry"));
         plat::SetDataDir(TARVEX_BIN_DIR);
+        // The program's resources: the glyph sheet of the map's labels.
+        plat::SetResourceBundle(&g_ProgramResources);
+        g_ResTable110 = nullptr;
         app_ = std::make_unique<CApplication>();
         app_->OpenSettingsKey(u"Dave'r Ariz\\Aerivo");
         app_->WriteSettingInt(SETTING_DYN_NUM, 0);
