@@ -1,0 +1,102 @@
+// The build-time packer end to end: packed files and store archives that it
+// writes read back through the system's own readers, and archives it must
+// refuse are not written at all.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/codec.h"
+#include "core/keyedfile.h"
+#include "core/stream.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+// Runs the packer with the arguments (paths quoted; the test's own folder
+// names hold no quote) and returns its exit code.
+int Pack(const std::vector<std::string>& args)
+{
+    std::string command = std::string("'") + TARVEX_BIN_DIR + "/pack'";
+    for (const std::string& arg : args)
+        command += " '" + arg + "'";
+    command += " 2>/dev/null";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadAll(CFileStream& stream)
+{
+    std::string bytes(stream.GetLength(), '\0');
+    stream.SeekToBegin();
+    bytes.resize(stream.Read(bytes.data(), (DWORD)bytes.size()));
+    return bytes;
+}
+
+std::string Unpack(const TempDir& dir, const std::u16string& packed)
+{
+    CFileStream source;
+    EXPECT_EQ(source.Open(dir.WideFile(packed).c_str(), 0), 1);
+    CMemoryStream out;
+    CHuffmanCodec codec;
+    EXPECT_EQ(codec.DecompressStream(source, out), 1);
+    return ReadAll(out);
+}
+
+}  // namespace
+
+TEST(PackTool, PackedFilesUnpackToTheirBytes)
+{
+    TempDir dir;
+    std::string text;
+    while (text.size() < 5000)
+        text += "runway 27 left, cleared to land; ";
+    dir.Write("model.ob3", text);
+    dir.Write("empty.wav", "");
+
+    ASSERT_EQ(Pack({"cmp", dir.File("model.ob3")}), 0);
+    EXPECT_EQ(Unpack(dir, u"model.ob3.cmp"), text);
+    ASSERT_EQ(Pack({"cmp", dir.File("empty.wav"), dir.File("other.cmp")}), 0);
+    EXPECT_EQ(Unpack(dir, u"other.cmp"), "");
+    EXPECT_NE(Pack({"cmp", dir.File("missing.ob3")}), 0);
+}
+
+TEST(PackTool, ArchivesHoldBareNamesOrAreNotWritten)
+{
+    TempDir dir;
+    dir.Write("aircraft/Cessna.air", "aircraft bytes");
+    dir.Write("models/hangar.ob3", std::string(3000, 'h'));
+
+    ASSERT_EQ(Pack({"sto", dir.File("Main.STO"), dir.File("aircraft/Cessna.air"), dir.File("models/hangar.ob3")}), 0);
+    CKeyedFile archive;
+    ASSERT_EQ(archive.Open(dir.WideFile(u"Main.STO").c_str()), 1);
+    ASSERT_EQ(archive.m_directory.GetSize(), 2);
+    EXPECT_EQ(archive.m_directory[0].name, u"Cessna.air");
+    CMemoryStream out;
+    ASSERT_EQ(archive.Extract(u"CESSNA.AIR", out), 1);
+    EXPECT_EQ(ReadAll(out), "aircraft bytes");
+    archive.Close();
+
+    // A name of 128 bytes, or two files of one name in different folders:
+    // refused, and no archive is left behind.
+    dir.Write(std::string(124, 'n') + ".air", "x");
+    dir.Write("other/cessna.AIR", "y");
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+    } refused[] = {
+        {"name over 127 bytes", {dir.File(std::string(124, 'n') + ".air")}},
+        {"same name twice", {dir.File("aircraft/Cessna.air"), dir.File("other/cessna.AIR")}},
+        {"missing file", {dir.File("aircraft/Cessna.air"), dir.File("nothing.air")}},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"sto", dir.File("Refused.STO")};
+        args.insert(args.end(), c.files.begin(), c.files.end());
+        EXPECT_NE(Pack(args), 0);
+        EXPECT_FALSE(std::filesystem::exists(dir.File("Refused.STO")));
+    }
+}
