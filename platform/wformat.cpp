@@ -1,10 +1,10 @@
 // The run-time's wide formatter with the phone's conventions; see wstr.h.
 //
-// Integers are converted by the C library's narrow formatter from a spec that
-// is rebuilt here (flags, width, precision and the conversion), then widened;
-// floating-point numbers follow the run-time's own rounding (floatformat.h);
-// strings and characters are padded here. Output that does not fit is cut at
-// count-1 units, terminated, and reported by returning -1.
+// Integers are converted by the C library's narrow formatter from a
+// directive rebuilt here (flags, width, precision and the conversion), then
+// widened; floating-point numbers follow the run-time's own rounding
+// (floatformat.h); strings and characters are padded here. Output that does
+// not fit is cut at count-1 units, terminated, and reported by returning -1.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -43,7 +43,7 @@ private:
     bool cut_ = false;
 };
 
-struct Spec {
+struct Field {
     bool left = false, plus = false, space = false, alt = false, zero = false;
     long width = 0;
     long precision = -1;
@@ -52,35 +52,35 @@ struct Spec {
 
 // A string of units, padded to the width; the precision limits its length.
 template <typename Unit, typename Convert>
-void PutText(Output& out, const Spec& spec, const Unit* text, Convert convert) {
+void PutText(Output& out, const Field& field, const Unit* text, Convert convert) {
     long length = 0;
-    while (text[length] && (spec.precision < 0 || length < spec.precision)) ++length;
-    long pad = spec.width > length ? spec.width - length : 0;
-    if (!spec.left) out.Repeat(spec.zero ? u'0' : u' ', pad);
+    while (text[length] && (field.precision < 0 || length < field.precision)) ++length;
+    long pad = field.width > length ? field.width - length : 0;
+    if (!field.left) out.Repeat(field.zero ? u'0' : u' ', pad);
     for (long i = 0; i < length && !out.Cut(); ++i) out.Put(convert(text[i]));
-    if (spec.left) out.Repeat(u' ', pad);
+    if (field.left) out.Repeat(u' ', pad);
 }
 
 WCHAR SameUnit(WCHAR c) { return c; }
 WCHAR FromAnsi(char c) { return plat::AnsiToWide(static_cast<unsigned char>(c)); }
 
 // Builds "%<flags><width>.<precision><conversion>" for the narrow formatter.
-std::string NarrowSpec(const Spec& spec, char conversion) {
+std::string NarrowDirective(const Field& field, char conversion) {
     std::string s = "%";
-    if (spec.left) s += '-';
-    if (spec.plus) s += '+';
-    if (spec.space) s += ' ';
-    if (spec.alt) s += '#';
-    if (spec.zero) s += '0';
-    if (spec.width > 0) s += std::to_string(spec.width);
-    if (spec.precision >= 0) s += '.' + std::to_string(spec.precision);
+    if (field.left) s += '-';
+    if (field.plus) s += '+';
+    if (field.space) s += ' ';
+    if (field.alt) s += '#';
+    if (field.zero) s += '0';
+    if (field.width > 0) s += std::to_string(field.width);
+    if (field.precision >= 0) s += '.' + std::to_string(field.precision);
     s += conversion;
     return s;
 }
 
 template <typename T>
-void PutNumber(Output& out, const Spec& spec, char conversion, T value) {
-    std::string format = NarrowSpec(spec, conversion);
+void PutNumber(Output& out, const Field& field, char conversion, T value) {
+    std::string format = NarrowDirective(field, conversion);
     char small[128];
     int n = std::snprintf(small, sizeof small, format.c_str(), value);
     if (n < 0) return;
@@ -94,18 +94,18 @@ void PutNumber(Output& out, const Spec& spec, char conversion, T value) {
 }
 
 // A floating-point number with the run-time's rounding, signed and padded.
-void PutFloat(Output& out, const Spec& spec, char conversion, double value) {
+void PutFloat(Output& out, const Field& field, char conversion, double value) {
     bool negative = false;
-    std::string digits = plat::FormatFloatDigits(value, conversion, spec.precision, spec.alt, &negative);
-    std::string sign = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+    std::string digits = plat::FormatFloatDigits(value, conversion, field.precision, field.alt, &negative);
+    std::string sign = negative ? "-" : field.plus ? "+" : field.space ? " " : "";
     const bool finite = std::isfinite(value);
     long length = static_cast<long>(sign.size() + digits.size());
-    long pad = spec.width > length ? spec.width - length : 0;
-    if (!spec.left && !(spec.zero && finite)) out.Repeat(u' ', pad);
+    long pad = field.width > length ? field.width - length : 0;
+    if (!field.left && !(field.zero && finite)) out.Repeat(u' ', pad);
     for (char c : sign) out.Put(static_cast<WCHAR>(c));
-    if (!spec.left && spec.zero && finite) out.Repeat(u'0', pad);
+    if (!field.left && field.zero && finite) out.Repeat(u'0', pad);
     for (size_t i = 0; i < digits.size() && !out.Cut(); ++i) out.Put(static_cast<WCHAR>(digits[i]));
-    if (spec.left) out.Repeat(u' ', pad);
+    if (field.left) out.Repeat(u' ', pad);
 }
 
 // Reads a width or precision: digits, or '*' from the arguments.
@@ -138,27 +138,27 @@ int vswprintf(WCHAR* buf, size_t count, const WCHAR* fmt, va_list argsIn) {
             continue;
         }
         ++p;
-        Spec spec;
+        Field field;
         for (;; ++p) {
-            if (*p == u'-') spec.left = true;
-            else if (*p == u'+') spec.plus = true;
-            else if (*p == u' ') spec.space = true;
-            else if (*p == u'#') spec.alt = true;
-            else if (*p == u'0') spec.zero = true;
+            if (*p == u'-') field.left = true;
+            else if (*p == u'+') field.plus = true;
+            else if (*p == u' ') field.space = true;
+            else if (*p == u'#') field.alt = true;
+            else if (*p == u'0') field.zero = true;
             else break;
         }
-        spec.width = ReadCount(p, args);
-        if (spec.width < 0) {
-            spec.left = true;
-            spec.width = -spec.width;
+        field.width = ReadCount(p, args);
+        if (field.width < 0) {
+            field.left = true;
+            field.width = -field.width;
         }
         if (*p == u'.') {
             ++p;
-            spec.precision = ReadCount(p, args);
-            if (spec.precision < 0) spec.precision = -1;
+            field.precision = ReadCount(p, args);
+            if (field.precision < 0) field.precision = -1;
         }
-        if (*p == u'h' || *p == u'l') spec.size = static_cast<char>(*p++);
-        if (spec.left) spec.zero = false;
+        if (*p == u'h' || *p == u'l') field.size = static_cast<char>(*p++);
+        if (field.left) field.zero = false;
         const WCHAR conversion = *p;
         if (!conversion) break;
         ++p;
@@ -166,8 +166,8 @@ int vswprintf(WCHAR* buf, size_t count, const WCHAR* fmt, va_list argsIn) {
         case u'd':
         case u'i': {
             int v = va_arg(args, int);
-            if (spec.size == 'h') v = static_cast<short>(v);
-            PutNumber(out, spec, 'd', v);
+            if (field.size == 'h') v = static_cast<short>(v);
+            PutNumber(out, field, 'd', v);
             break;
         }
         case u'u':
@@ -175,8 +175,8 @@ int vswprintf(WCHAR* buf, size_t count, const WCHAR* fmt, va_list argsIn) {
         case u'X':
         case u'o': {
             unsigned v = va_arg(args, unsigned);
-            if (spec.size == 'h') v = static_cast<unsigned short>(v);
-            PutNumber(out, spec, static_cast<char>(conversion), v);
+            if (field.size == 'h') v = static_cast<unsigned short>(v);
+            PutNumber(out, field, static_cast<char>(conversion), v);
             break;
         }
         case u'f':
@@ -184,21 +184,21 @@ int vswprintf(WCHAR* buf, size_t count, const WCHAR* fmt, va_list argsIn) {
         case u'E':
         case u'g':
         case u'G':
-            PutFloat(out, spec, static_cast<char>(conversion), va_arg(args, double));
+            PutFloat(out, field, static_cast<char>(conversion), va_arg(args, double));
             break;
         case u'c':
         case u'C': {
             int v = va_arg(args, int);
-            bool narrow = conversion == u'C' ? spec.size != 'l' : spec.size == 'h';
+            bool narrow = conversion == u'C' ? field.size != 'l' : field.size == 'h';
             WCHAR unit[2] = {narrow ? FromAnsi(static_cast<char>(v)) : static_cast<WCHAR>(v), 0};
-            Spec one = spec;
+            Field one = field;
             one.precision = -1;
             if (unit[0] == 0) {
                 // A zero character is still one unit of output.
-                long pad = spec.width > 1 ? spec.width - 1 : 0;
-                if (!spec.left) out.Repeat(u' ', pad);
+                long pad = field.width > 1 ? field.width - 1 : 0;
+                if (!field.left) out.Repeat(u' ', pad);
                 out.Put(0);
-                if (spec.left) out.Repeat(u' ', pad);
+                if (field.left) out.Repeat(u' ', pad);
             } else {
                 PutText(out, one, unit, SameUnit);
             }
@@ -206,13 +206,13 @@ int vswprintf(WCHAR* buf, size_t count, const WCHAR* fmt, va_list argsIn) {
         }
         case u's':
         case u'S': {
-            bool narrow = conversion == u'S' ? spec.size != 'l' : spec.size == 'h';
+            bool narrow = conversion == u'S' ? field.size != 'l' : field.size == 'h';
             if (narrow) {
                 const char* s = va_arg(args, const char*);
-                PutText(out, spec, s ? s : "(null)", FromAnsi);
+                PutText(out, field, s ? s : "(null)", FromAnsi);
             } else {
                 const WCHAR* s = va_arg(args, const WCHAR*);
-                PutText(out, spec, s ? s : u"(null)", SameUnit);
+                PutText(out, field, s ? s : u"(null)", SameUnit);
             }
             break;
         }
