@@ -190,11 +190,14 @@ TEST_F(FixedTest, MatrixProductsTransformsAndProjection)
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(c.m[i], t.m[i]) << i;
 
+    // A row's products are summed before the one shift: halves of 1 add up
+    // to 1 instead of rounding down to 0 each; negative sums shift down.
+    const MatrixQ15 halves = {{16384, 16384, 0, 0, 0, 0, -16384, 0, -16384}};
     VectorQ15 v, w;
-    TransformVectorQ15(v, a, 1000, -2000, 3000);
-    TransformVectorQ15T(w, a, 1000, -2000, 3000);
-    EXPECT_EQ(v.x, (a.m[0] * 1000 + a.m[1] * -2000 + a.m[2] * 3000) >> 15);
-    EXPECT_EQ(w.x, (a.m[0] * 1000 + a.m[3] * -2000 + a.m[6] * 3000) >> 15);
+    ExpectVector(TransformVectorQ15(v, halves, 1, 1, 1), 1, 0, -1);
+    // The transpose reads the columns: (16384 - 16384, 16384, -16384) / 32768.
+    ExpectVector(TransformVectorQ15T(w, halves, 1, 1, 1), 0, 0, -1);
+    ExpectVector(TransformVectorQ15T(w, halves, 2, 0, 0), 1, 1, 0);
 
     const MatrixQ15 one = {{32768, 0, 0, 0, 32768, 0, 0, 0, 32768}};
     POINT pt;
