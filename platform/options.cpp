@@ -63,6 +63,7 @@ const char* HelpText() {
            "  * (pad or Shift+8)  star        # (Shift+3)  pound\n"
            "  letters, Space, Home, End, PgUp, PgDn, Ins, Del, pad + - /\n"
            "                      their own keys (the desktop key layout)\n"
+           "  P                   slew mode on and off (arrows and view buttons move the aircraft)\n"
            "  F12                 screenshot\n"
            "  mouse               the stylus: click to tap, drag to move\n";
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cockpit/atc_station.h"
+#include "flight/flight_model.h"
 #include "shell/settings_defaults.h"
 #include "tests/shell/shell_fixture.h"
 #include "world/object3d.h"
@@ -69,6 +70,30 @@ TEST_F(ViewWorldOpsTest, RestoringAMissingSituationKeepsNewYork)
     EXPECT_EQ(window_->m_View.GetWorld(), world);
     window_->SetDayHour(7.25f);
     EXPECT_EQ(window_->m_fHour, 7.25f);
+}
+
+TEST_F(ViewWorldOpsTest, TheSlewKeyTogglesSlewMode)
+{
+    window_->ForceSuspend();
+    auto press = [this] {
+        window_->OnKeyDown(kSlewToggleAction, 1, 0);
+        window_->Tick();
+        window_->OnKeyUp(kSlewToggleAction, 1, 0);
+        window_->Tick();
+        window_->Tick();
+    };
+    press();
+    EXPECT_EQ(window_->m_bSlew, 1);
+    // In slew mode the arrows move the aircraft: up is +z.
+    CFlightModel* fm = window_->m_View.GetUserFlightModel();
+    ASSERT_NE(fm, nullptr);
+    const double z = fm->m_Body.m_Position.z;
+    window_->OnKeyDown(38, 1, 0);
+    window_->Tick();
+    window_->OnKeyUp(38, 1, 0);
+    EXPECT_EQ(fm->m_Body.m_Position.z, z + 6000);
+    press();
+    EXPECT_EQ(window_->m_bSlew, 0);
 }
 
 }  // namespace
