@@ -35,18 +35,6 @@ WCHAR* wcscpy(WCHAR* dst, const WCHAR* src) {
     return dst;
 }
 
-WCHAR* wcsncpy(WCHAR* dst, const WCHAR* src, size_t n) {
-    size_t i = 0;
-    for (; i < n && src[i]; ++i) dst[i] = src[i];
-    for (; i < n; ++i) dst[i] = 0;
-    return dst;
-}
-
-WCHAR* wcscat(WCHAR* dst, const WCHAR* src) {
-    wcscpy(dst + wcslen(dst), src);
-    return dst;
-}
-
 int wcscmp(const WCHAR* a, const WCHAR* b) {
     while (*a && *a == *b) { ++a; ++b; }
     return static_cast<int>(*a) - static_cast<int>(*b);

@@ -17,10 +17,6 @@
 
 size_t wcslen(const WCHAR* s);
 WCHAR* wcscpy(WCHAR* dst, const WCHAR* src);
-// Copies at most n units; pads with terminators when src is shorter and, as
-// the run-time does, leaves dst unterminated when src has n units or more.
-WCHAR* wcsncpy(WCHAR* dst, const WCHAR* src, size_t n);
-WCHAR* wcscat(WCHAR* dst, const WCHAR* src);
 int wcscmp(const WCHAR* a, const WCHAR* b);
 int wcsncmp(const WCHAR* a, const WCHAR* b, size_t n);
 int _wcsicmp(const WCHAR* a, const WCHAR* b);
