@@ -2,7 +2,10 @@
 // writes read back through the system's own readers, and archives it must
 // refuse are not written at all.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +28,31 @@ int Pack(const std::vector<std::string>& args)
         command += " '" + arg + "'";
     command += " 2>/dev/null";
     int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the packer with files limited to limit bytes, so that a write past
+// it fails as on a full disk; returns its exit code.
+int PackWithFileLimit(const std::vector<std::string>& args, rlim_t limit)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+        rlimit r = {limit, limit};
+        setrlimit(RLIMIT_FSIZE, &r);
+        std::string program = std::string(TARVEX_BIN_DIR) + "/pack";
+        std::vector<std::string> all = {program};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -99,4 +127,19 @@ TEST(PackTool, ArchivesHoldBareNamesOrAreNotWritten)
         EXPECT_NE(Pack(args), 0);
         EXPECT_FALSE(std::filesystem::exists(dir.File("Refused.STO")));
     }
+}
+
+TEST(PackTool, AnArchiveWhoseDirectoryCannotBeWrittenIsAFailure)
+{
+    TempDir dir;
+    dir.Write("a.air", std::string(4000, 'a'));
+    dir.Write("b.air", "bravo");
+    const std::vector<std::string> args = {"sto", dir.File("Full.STO"), dir.File("a.air"), dir.File("b.air")};
+    ASSERT_EQ(Pack(args), 0);
+    const rlim_t whole = std::filesystem::file_size(dir.File("Full.STO"));
+    std::filesystem::remove(dir.File("Full.STO"));
+
+    // The entries fit; the directory at the end does not.
+    EXPECT_NE(PackWithFileLimit(args, whole - 4), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("Full.STO")));
 }

@@ -110,6 +110,15 @@ int BuildArchive(const std::string& archivePath, const std::vector<std::string>&
         }
     }
     archive.Close();
+    // Closing writes the directory and cannot report a failed write: the
+    // archive counts as written only when it reads back whole.
+    if (status == 0) {
+        CKeyedFile check;
+        if (!check.Open(SystemPath(archivePath).c_str()) || check.m_directory.GetSize() != (int)files.size()) {
+            std::fprintf(stderr, "pack: writing %s failed\n", archivePath.c_str());
+            status = 1;
+        }
+    }
     if (status != 0)
         std::filesystem::remove(archivePath);
     return status;
