@@ -443,34 +443,32 @@ void HeadingIndicator(Canvas& c, int cardRadius)
     c.Fill(cx - 5, cy - 1, cx + 6, cy + 1, Orange);
     c.Fill(cx, cy - 4, cx + 1, cy + 5, Orange);
     c.Fill(cx - 2, cy + 4, cx + 3, cy + 5, Orange);
-    c.Polygon({{cx - 2, cy - kBezel + 1}, {cx + 2, cy - kBezel + 1}, {cx, cy - cardRadius}}, Orange);
+    c.Polygon({{cx - 2, cy - kBezel + 1}, {cx + 2, cy - kBezel + 1}, {cx, cy - cardRadius - 2}}, Orange);
 }
 
 // The course needle's full deflection: 0.8 of the indicator's radius.
-constexpr int kCdiRadius = kFace - 6;
+constexpr int kCdiRadius = 11;
 constexpr double kDeflection = 0.8 * kCdiRadius;
 
 void CourseIndicator(Canvas& c, int obsRadius)
 {
     const int cx = kCdiX, cy = kDialY;
     Bezel(c, cx, cy);
-    // The OBS card's ring: course numbers every 30 degrees, the card turns
-    // with the selected course.
-    for (int d = 0; d < 360; d += 10)
-        c.Tick(cx, cy, -90.0 + d, d % 30 == 0 ? obsRadius - 4.0 : obsRadius - 2.5, obsRadius - 0.6, White);
-    static const char16_t* kLabels[4] = {u"N", u"E", u"S", u"W"};
-    for (int i = 0; i < 4; ++i) {
-        const double a = Rad(-90.0 + i * 90.0);
-        c.Text(kLabels[i], cx + static_cast<int>(std::lround(std::cos(a) * (obsRadius - 8.0))),
-               cy + static_cast<int>(std::lround(std::sin(a) * (obsRadius - 8.0))), 7, FW_BOLD, LightGrey);
-    }
+    // The OBS card's ring: a mark every 10 degrees, longer every 30, and
+    // the north mark an orange wedge; the card turns with the selected
+    // course, so simple shapes read better than turned letters.
+    for (int d = 10; d < 360; d += 10)
+        c.Tick(cx, cy, -90.0 + d, d % 30 == 0 ? obsRadius - 5.0 : obsRadius - 2.5, obsRadius - 0.6,
+               d % 90 == 0 ? White : LightGrey, d % 90 == 0 ? 2 : 1);
+    c.Polygon({{cx - 3, cy - obsRadius + 1}, {cx + 3, cy - obsRadius + 1}, {cx, cy - obsRadius + 6}}, Orange);
     // Deviation dots: five each side, the full deflection of the needle.
     for (int i = 1; i <= 5; ++i) {
         const int x = static_cast<int>(std::lround(i * kDeflection / 5.0));
         c.Put(cx - x, cy, White);
         c.Put(cx + x, cy, White);
     }
-    c.Tick(cx, cy, -90.0, kFace - 3.0, kFace, Orange, 2);
+    // The course index, fixed on the bezel above the card.
+    c.Polygon({{cx - 2, cy - kBezel + 1}, {cx + 2, cy - kBezel + 1}, {cx, cy - obsRadius - 2}}, Orange);
 }
 
 void Tachometer(Canvas& c)
@@ -517,7 +515,7 @@ void PageTwoLabels(Canvas& c)
 
 constexpr int kAttitudeRadius = 16;
 constexpr int kCardRadius = 19;
-constexpr int kObsRadius = 20;
+constexpr int kObsRadius = 18;
 
 void Put32(uint8_t* p, int32_t v)
 {
@@ -595,7 +593,7 @@ void FillCessna150(AirPanel& panel)
     PutF32(d + 500, 1.0f);
 
     const double up = -kPi / 2;
-    panel.cards = {Card("HDG", 0, kHdgX, kDialY, kCardRadius, 6), Card("OBS1", 1, kCdiX, kDialY, kObsRadius, 14)};
+    panel.cards = {Card("HDG", 0, kHdgX, kDialY, kCardRadius, 6), Card("OBS1", 1, kCdiX, kDialY, kObsRadius, kCdiRadius)};
     panel.needles = {
         Needle("ASI", 0, kAsiX, kDialY, 17, up, 0.0, up + Rad(kAsiSweep), kAsiMax),
         Needle("ALT100", 2, kAltX, kDialY, 11, up, 0.0, up + 2 * kPi, 1000.0),
