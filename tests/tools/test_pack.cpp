@@ -129,7 +129,7 @@ TEST(PackTool, ArchivesHoldBareNamesOrAreNotWritten)
     }
 }
 
-TEST(PackTool, AnArchiveWhoseDirectoryCannotBeWrittenIsAFailure)
+TEST(PackTool, WritesThatFailAreFailuresAndLeaveNoFile)
 {
     TempDir dir;
     dir.Write("a.air", std::string(4000, 'a'));
@@ -142,4 +142,7 @@ TEST(PackTool, AnArchiveWhoseDirectoryCannotBeWrittenIsAFailure)
     // The entries fit; the directory at the end does not.
     EXPECT_NE(PackWithFileLimit(args, whole - 4), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.File("Full.STO")));
+    // Nor is a packed file left half written.
+    EXPECT_NE(PackWithFileLimit({"cmp", dir.File("a.air")}, 40), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.air.cmp")));
 }

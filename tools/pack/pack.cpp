@@ -58,6 +58,8 @@ int PackFile(const std::string& input, const std::string& output)
     CHuffmanCodec codec;
     if (!codec.CompressStream(source, destination)) {
         std::fprintf(stderr, "pack: writing %s failed\n", output.c_str());
+        destination.Close();
+        std::filesystem::remove(output);
         return 1;
     }
     return 0;
