@@ -145,3 +145,44 @@ TEST_F(ViewButtonTest, DayBrightnessByHour)
 }
 
 }  // namespace
+
+namespace {
+
+using ViewMessageTest = ViewTest;
+
+TEST_F(ViewMessageTest, RadioLineExpiresAndStatusTextsAreDrawn)
+{
+    LoadNewYork();
+    ASSERT_GT(StepUntilDrawn(), 0);
+    // Pixels that differ from the plain frame within rows [top, bottom) of
+    // the picture and columns [left, right).
+    auto changed = [this](const std::vector<uint8_t>& plain, int top, int bottom, int left, int right) {
+        const std::vector<uint8_t> now = Picture();
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                n += now[(size_t)y * kWidth + x] != plain[(size_t)y * kWidth + x];
+        return n;
+    };
+    const std::vector<uint8_t> plain = Picture();
+
+    view_->m_RadioLine = u"Tower: cleared for take-off";
+    view_->m_RadioLineTime = GetTickCount() - 4000;
+    view_->StepFrame(0);
+    EXPECT_FALSE(view_->m_RadioLine.IsEmpty()) << "4000 ms is not yet too old";
+    EXPECT_GT(changed(plain, 2, 64, 0, kWidth - 1), 20) << "the line is drawn at the top";
+    view_->m_RadioLineTime = GetTickCount() - 4001;
+    view_->StepFrame(0);
+    EXPECT_TRUE(view_->m_RadioLine.IsEmpty());
+    view_->StepFrame(0);
+    EXPECT_EQ(changed(plain, 2, 64, 0, kWidth - 1), 0);
+
+    CFlightModel* fm = view_->GetUserFlightModel();
+    fm->m_Crashed = 1;
+    view_->StepFrame(0);
+    fm->m_Crashed = 0;
+    // "Crash!!!" sits 35 rows above the bottom, from x 20.
+    EXPECT_GT(changed(plain, kHeight - 36, kHeight - 22, 20, 80), 20);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "platform/resources.h"
 #include "platform/testing.h"
 #include "render/palette.h"
+#include "render/part_filters.h"
 #include "shell/application.h"
 #include "shell/settings_defaults.h"
 #include "tests/support/tempdir.h"
@@ -42,6 +43,7 @@ protected:
         g_nSlewStep = 6000;
         g_nLastSlewDirection = 0;
         g_LastLightFactor = 1.0;
+        g_PropellerFrameCounter = 0;
         g_PaletteBrightness = 1.0;
         g_LightLevel = 1.0;
         CreateSurfacePalette(1.0f, 32, 1.0);
