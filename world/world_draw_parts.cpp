@@ -267,15 +267,13 @@ void DrawLine3D(CPaintSurface* surface, const CViewCamera* camera, INT ax, INT a
     for (const int64_t* p : {a, b})
         if (p[0] >= kLineReach || p[0] <= -kLineReach || p[1] >= kLineReach || p[1] <= -kLineReach)
             return;
-    // The z offset is not limited: keep it within 32 bits for the products.
+    // Products in 64 bits: offsets up to 120000 (and any z offset) times a
+    // Q15 row do not fit 32 bits.
     auto turn = [camera](const int64_t* p) {
-        const INT x = (INT)p[0], y = (INT)p[1], z = ClampToInt(p[2] > 65535 ? 65535 : (p[2] < -65535 ? -65535 : p[2]));
-        const INT* h = camera->HorizontalRow();
-        const INT* v = camera->VerticalRow();
-        const INT* d = camera->DepthRow();
-        return VectorQ15{((h[0] * x) >> 15) + ((h[1] * y) >> 15) + ((h[2] * z) >> 15),
-                         ((v[0] * x) >> 15) + ((v[1] * y) >> 15) + ((v[2] * z) >> 15),
-                         ((d[0] * x) >> 15) + ((d[1] * y) >> 15) + ((d[2] * z) >> 15)};
+        auto row = [p](const INT* r) {
+            return ClampToInt(((int64_t)r[0] * p[0] >> 15) + ((int64_t)r[1] * p[1] >> 15) + ((int64_t)r[2] * p[2] >> 15));
+        };
+        return VectorQ15{row(camera->HorizontalRow()), row(camera->VerticalRow()), row(camera->DepthRow())};
     };
     VectorQ15 va = turn(a), vb = turn(b);
     if (!ClipSegmentToFrustum(surface, &va, &vb))
