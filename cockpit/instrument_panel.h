@@ -93,6 +93,9 @@ public:
     // Loading (panel_loader.cpp).
     void LoadPanel(CAirFile* file, const CPanelDescriptionImage* description);
     void LoadBitmap(const WCHAR* path, float scale);
+    // Creates the description's instruments in their drawing order and takes
+    // its stylus areas and visible width (the bitmap is loaded).
+    void BuildInstruments(const struct CPanelDescription& description);
     // Takes a parsed bitmap: creates the DIB section and the memory DC.
     // Returns 0 when the DIB section cannot be made.
     BOOL TakeBitmap(const struct CPanelBitmap& bitmap);

@@ -162,7 +162,11 @@ void CInstrumentPanel::LoadPanel(CAirFile* file, const CPanelDescriptionImage* i
     path += CWString(d.bitmap);
     path += u".bmp";
     LoadBitmap(path, d.scale);
+    BuildInstruments(d);
+}
 
+void CInstrumentPanel::BuildInstruments(const CPanelDescription& d)
+{
     if (d.attitudeRadius > 0) {
         CAttitudeIndicator* a = new CAttitudeIndicator(this);
         a->m_CentreX = d.attitudeX;
