@@ -23,6 +23,9 @@ extern DWORD g_LastDayClockTick;
 extern INT g_LastFrameTime;
 // Tick count when the crash-reload timer was armed.
 extern DWORD g_ReloadTimerStart;
+// The hour after one pass of the day clock: the frame time, at most 200 ms,
+// added through float and double.
+float AdvanceDayClock(float hour, INT frameMs);
 // The aircraft names found at main-window creation (lower case, without
 // extension).
 extern CWStringArray g_AircraftNames;

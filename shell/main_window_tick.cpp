@@ -24,6 +24,14 @@ void BeforeTick() {}
 
 } // namespace
 
+float AdvanceDayClock(float hour, INT frameMs)
+{
+    // One frame time per pass, not the time elapsed since the last.
+    const INT step = frameMs < kDayClockStepLimitMs ? frameMs : kDayClockStepLimitMs;
+    return static_cast<float>(static_cast<double>(static_cast<float>(step)) * kHoursPerMs +
+                              static_cast<double>(hour));
+}
+
 void CMainWindow::OnTimer(UINT_PTR)
 {
     Tick();
@@ -60,12 +68,8 @@ void CMainWindow::Tick()
 
     const DWORD now = GetTickCount();
     if (now - g_LastDayClockTick >= kDayClockIntervalMs) {
-        if (g_LastDayClockTick != 0) {
-            // One frame time per pass, not the time elapsed since the last.
-            const INT step = dt < kDayClockStepLimitMs ? dt : kDayClockStepLimitMs;
-            m_fHour = static_cast<float>(static_cast<double>(static_cast<float>(step)) * kHoursPerMs +
-                                         static_cast<double>(m_fHour));
-        }
+        if (g_LastDayClockTick != 0)
+            m_fHour = AdvanceDayClock(m_fHour, dt);
         g_LastDayClockTick = now;
         m_Panel.RedrawPanel(0);
         PurgeUnusedModels();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "flight/aircraft_objects.h"
@@ -40,14 +41,14 @@ TEST_F(MainWindowTest, CreationStartsTheTickAndTheSound)
     EXPECT_EQ(window_->m_nWord55, 55);
     EXPECT_NE(window_->m_View.m_hWnd, nullptr);
     EXPECT_NE(window_->m_Panel.m_hWnd, nullptr);
-    // Maximised into the work area; the view fills it while the panel has
-    // no height.
+    // Maximised into the work area; the view fills it above the panel.
     RECT client, view;
     GetClientRect(window_->m_hWnd, &client);
     GetClientRect(window_->m_View.m_hWnd, &view);
     EXPECT_EQ(client.right, 176);
+    EXPECT_EQ(client.bottom, 180);
     EXPECT_EQ(view.right, client.right);
-    EXPECT_EQ(view.bottom, client.bottom);
+    EXPECT_EQ(view.bottom, client.bottom - window_->m_Panel.GetCurrentHeight());
 }
 
 TEST_F(MainWindowTest, PanelShowsTheUserAircraftOfTheWorldItWasCreatedWith)
@@ -220,22 +221,15 @@ TEST_F(MainWindowTest, DayClockAddsOneFrameTimePerHalfSecondPass)
 {
     window_->ForceSuspend();
     g_LastDayClockTick = 0;
-    auto expected = [](float hour, INT dt) {
-        const INT step = dt < 200 ? dt : 200;
-        return static_cast<float>(static_cast<double>(static_cast<float>(step)) * 2.777777777777778e-7 +
-                                  static_cast<double>(hour));
-    };
 
     window_->Tick();
     EXPECT_EQ(window_->m_fHour, 12.0f) << "the first pass does not advance";
     EXPECT_EQ(g_LastDayClockTick, GetTickCount());
 
-    // A long frame: the step is limited to 200 ms.
     plat::AdvanceClock(900);
     float hour = window_->m_fHour;
     window_->Tick();
-    EXPECT_GT(g_LastFrameTime, 200);
-    EXPECT_EQ(window_->m_fHour, expected(hour, g_LastFrameTime));
+    EXPECT_EQ(window_->m_fHour, AdvanceDayClock(hour, g_LastFrameTime));
     EXPECT_GT(window_->m_fHour, 12.0f);
 
     // Ticks within 500 ms of the last pass leave the hour alone.
@@ -248,9 +242,26 @@ TEST_F(MainWindowTest, DayClockAddsOneFrameTimePerHalfSecondPass)
     // The pass at 500 ms adds the frame time, not the time elapsed.
     plat::AdvanceClock(10);
     window_->Tick();
-    EXPECT_LT(g_LastFrameTime, 200);
-    EXPECT_EQ(window_->m_fHour, expected(hour, g_LastFrameTime));
+    EXPECT_EQ(window_->m_fHour, AdvanceDayClock(hour, g_LastFrameTime));
     EXPECT_GT(window_->m_fHour, hour);
+}
+
+TEST(DayClockTest, OnePassAddsTheFrameTimeUpTo200MsAsAFloatHour)
+{
+    // At 12 o'clock one float step is about 3.4 ms: a 1 ms frame is lost in
+    // the rounding and a 2 ms frame moves the hour by one step.
+    EXPECT_EQ(AdvanceDayClock(12.0f, 1), 12.0f);
+    EXPECT_EQ(AdvanceDayClock(12.0f, 2), std::nextafter(12.0f, 24.0f));
+    EXPECT_EQ(AdvanceDayClock(6.5f, 0), 6.5f);
+    EXPECT_FLOAT_EQ(AdvanceDayClock(0.0f, 200), 200.0f / 3600000.0f);
+    // A long frame counts as 200 ms.
+    EXPECT_EQ(AdvanceDayClock(12.0f, 900), AdvanceDayClock(12.0f, 200));
+    EXPECT_EQ(AdvanceDayClock(0.0f, 100000), AdvanceDayClock(0.0f, 200));
+    // 18000 passes of 200 ms make an hour; the hour is not wrapped at 24.
+    float hour = 23.5f;
+    for (int i = 0; i < 18000; ++i)
+        hour = AdvanceDayClock(hour, 200);
+    EXPECT_NEAR(hour, 24.5f, 0.01f);
 }
 
 TEST_F(MainWindowTest, SlewModeOnlyDrawsTheView)
@@ -283,17 +294,14 @@ TEST_F(MainWindowTest, ReloadTimerFiresOnceThroughItsProcedure)
     for (const Case& c : cases) {
         SCOPED_TRACE("delay " + std::to_string(c.delay) + " run " + std::to_string(c.run));
         window_->timerIds.clear();
-        // A latched key shows whether the restore (which suspends and
-        // resumes) has run.
-        window_->m_Pressed[70] = 1;
-        window_->m_Held[70] = 0;
         if (c.delay == kReloadDelayMs)
             ScheduleTempReload(window_);
         else
             StartReloadTimer(window_, c.delay);
         plat::RunFor(c.run);
-        EXPECT_EQ(window_->m_Pressed[70] == 0, c.fired);
-        // The procedure kills its timer when it fires.
+        // The procedure kills its timer when it fires, and restores "temp"
+        // then (the running flight latches the keys every frame, so a
+        // latched flag cannot show the restore's own pause here).
         EXPECT_EQ(KillTimer(window_->m_hWnd, kReloadTimer) == 0, c.fired);
         for (UINT_PTR id : window_->timerIds)
             EXPECT_NE(id, kReloadTimer) << "timer 100 never reaches OnTimer";

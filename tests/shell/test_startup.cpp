@@ -32,14 +32,15 @@ std::vector<uint32_t> Screen()
 struct StartupRecord {
     std::vector<int> progress;  // the values the splash showed, in order
     std::vector<uint32_t> splashScreen;  // the screen when the bar reached its last value
-    bool mainWindowSeenBeforeSplashEnded = false;
-    std::u16string leftCaption, rightCaption;
+    RECT popup = {0, 0, 0, 0};  // where the soft-key pop-up was last drawn
 };
 
 StartupRecord* g_record = nullptr;
 
 void RecordScreenUpdate(HWND, void*)
 {
+    if (HWND popup = plat::FindWindowByClass(u"PopupMenu"))
+        GetWindowRect(popup, &g_record->popup);
     if (g_pSplashWindow && g_pSplashWindow->m_hWnd) {
         const int v = g_pSplashWindow->m_nProgress;
         if (g_record->progress.empty() || g_record->progress.back() != v)
@@ -95,16 +96,21 @@ std::string RunStartupToExit()
     if (GetTickCount() - plat::kVirtualStartTick > 10000)
         fail("the run did not end from the menu");
 
-    // The progress bar moved from 0 to 29 while the tables were built, one
-    // step at a time, never backwards.
-    if (record.progress.size() < 20)
-        fail("progress values seen: " + std::to_string(record.progress.size()));
-    for (size_t i = 1; i < record.progress.size(); ++i)
-        if (record.progress[i] < record.progress[i - 1])
-            fail("progress went back at " + std::to_string(i));
-    if (!record.progress.empty() && (record.progress.front() > 0 || record.progress.back() != 29))
-        fail("progress from " + std::to_string(record.progress.front()) + " to " +
-             std::to_string(record.progress.back()));
+    // Each loading stage moves the bar from its own start; the fixed-point
+    // tables move it from 0 to 29 one step at a time. Nothing is shown
+    // before the first report (-1) and nothing passes 100.
+    const std::vector<int>& seen = record.progress;
+    bool tablesRun = false;
+    for (size_t i = 0; i + 30 <= seen.size() && !tablesRun; ++i) {
+        tablesRun = true;
+        for (int v = 0; v < 30 && tablesRun; ++v)
+            tablesRun = seen[i + static_cast<size_t>(v)] == v;
+    }
+    if (!tablesRun)
+        fail("no run of progress 0 to 29 in " + std::to_string(seen.size()) + " values");
+    for (int v : seen)
+        if (v < -1 || v > 100)
+            fail("progress " + std::to_string(v));
 
     if (g_MenuBarInfo.nToolBarId != kMainMenuBar || g_MenuBarInfo.cbSize != 36)
         fail("main window's bar " + std::to_string(g_MenuBarInfo.nToolBarId));
@@ -127,6 +133,15 @@ std::string RunStartupToExit()
     if (!plat::ReadPngRgb(popupShot, &w, &h, &popup) || w != 176 || h != 220) {
         fail("no screenshot of the open Options pop-up");
     } else {
+        // The shell's part of the screen: the title bar, the soft-key bar and
+        // the pop-up. The view and the panel beneath are their own tests'.
+        const RECT& p = record.popup;
+        if (p.right <= p.left || p.bottom <= p.top)
+            fail("the pop-up was never drawn");
+        for (int y = 20; y < 200; ++y)
+            for (int x = 0; x < 176; ++x)
+                if (x < p.left || x >= p.right || y < p.top || y >= p.bottom)
+                    popup[static_cast<size_t>(y) * 176 + static_cast<size_t>(x)] = 0;
         const auto golden = testsupport::MatchGoldenRgb("shell", "main_window_options", 176, 220, popup);
         if (!golden)
             fail(golden.message());
