@@ -39,6 +39,18 @@ void AddCard(CPanelDescriptionImage& d, const char* name, int kind, int x1, int 
 void AddControl(CPanelDescriptionImage& d, int type, int x1, int y1, int x2, int y2, int16_t action = 0);
 void AddIndicator(CPanelDescriptionImage& d, int kind, int receiver, int cx, int cy, int radius, int glideSlope = 0);
 
+// The host counts the layouts it is asked for.
+class HostWindow : public CWindow {
+public:
+    LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SIZE)
+            ++sizes;
+        return DefaultProc(hwnd, message, wParam, lParam);
+    }
+    int sizes = 0;
+};
+
 class FlightOwner : public CObject3D {
 public:
     int Crash() override { return 0; }
@@ -70,7 +82,7 @@ protected:
 
     TempDir dir_;
     CWString savedFolder_;
-    CWindow host_;
+    HostWindow host_;
     CPanelWindow panel_;
     FlightOwner owner_;
     std::unique_ptr<CFlightModel> fm_;

@@ -71,6 +71,21 @@ TEST_F(LoaderTest, InstrumentsComeInListOrderWithTheirRecords)
     EXPECT_EQ(panel_.GetCurrentHeight(), 60);
 }
 
+TEST_F(LoaderTest, ANewPanelHeightLaysTheMainWindowOutAgain)
+{
+    WriteBitmap("A", PanelBitmapFile(40, 20, TestPalette(), 0));
+    WriteBitmap("B", PanelBitmapFile(40, 30, TestPalette(), 0));
+    host_.sizes = 0;
+    Load({Description("A")});
+    EXPECT_EQ(host_.sizes, 1);
+    EXPECT_EQ(panel_.GetCurrentHeight(), 20);
+    Load({Description("A")});
+    EXPECT_EQ(host_.sizes, 1) << "the same height: nothing to lay out";
+    Load({Description("B")});
+    EXPECT_EQ(host_.sizes, 2);
+    EXPECT_EQ(panel_.GetCurrentHeight(), 30);
+}
+
 TEST_F(LoaderTest, TheKindTwoDescriptionWinsElseTheLast)
 {
     WriteBitmap("A", PanelBitmapFile(40, 20, TestPalette(), 0));
