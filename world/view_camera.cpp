@@ -97,11 +97,6 @@ CViewCamera::~CViewCamera()
     delete m_pSceneObject;
 }
 
-int CViewCamera::IsExternalMode() const
-{
-    return m_nMode == VIEW_EXT || m_nMode == VIEW_RC || m_nMode == VIEW_FB;
-}
-
 void CSimView::ResetCamera()
 {
     CViewCamera& c = m_Camera;

@@ -42,9 +42,6 @@ public:
     CViewCamera(const CViewCamera&) = delete;
     CViewCamera& operator=(const CViewCamera&) = delete;
 
-    // 1 for Ext, R/C and F/B.
-    int IsExternalMode() const;
-
     // The screen axes in the camera matrix's rows.
     const INT* HorizontalRow() const { return &m_Matrix.m[0]; }
     const INT* VerticalRow() const { return &m_Matrix.m[3]; }
