@@ -206,3 +206,25 @@ TEST_F(WorldDrawTest, WindOfTheLayerAroundTheCameraReachesTheFlightModel)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldDrawTest, StarsShowByDayAbove60000Feet)
+{
+    CFlightModel* fm = world_->m_pUserFlightModel;
+    auto starsAt = [&](double height) {
+        fm->m_Body.m_Position.y = height;
+        fm->m_Body.Integrate(fm, 0.0);
+        view_->SetViewMode(VIEW_INT);
+        view_->m_nExtPitch = 4096;  // looking up
+        StepUntilDrawn();
+        int stars = 0;
+        for (uint8_t p : Picture())
+            stars += p == 220;
+        return stars;
+    };
+    EXPECT_EQ(starsAt(9000000.0), 0) << "light factor 0.4375: still day";
+    EXPECT_GT(starsAt(9700000.0), 0) << "light factor below 0.4";
+}
+
+}  // namespace
