@@ -1,5 +1,8 @@
-// Aircraft models. Axes: x forward, y up, z toward the right wing; file
-// units of 32 world units.
+// Aircraft models, authored with x forward, y up and z toward the right
+// wing; file units of 32 world units. The drawing and the ground contact
+// read a model's first coordinate as the right wing and its third as
+// forward (the object matrix's rows are its z, y and x axes), so every point
+// goes into the file with its first and third coordinates exchanged.
 #include "tools/datagen/aircraft_models.h"
 
 #include <cmath>
@@ -7,6 +10,41 @@
 #include "tools/datagen/models.h"
 
 namespace {
+
+V3 ToFile(V3 p)
+{
+    return V3{p.z, p.y, p.x};
+}
+
+std::vector<V3> ToFile(const std::vector<V3>& points)
+{
+    std::vector<V3> out;
+    out.reserve(points.size());
+    for (const V3& p : points)
+        out.push_back(ToFile(p));
+    return out;
+}
+
+// The mesh builder, taking points in the authoring axes.
+class AirframeBuilder {
+public:
+    AirframeBuilder() : m_b(1) {}
+    CMeshPart& Face(const std::vector<V3>& vertices, int colour, V3 inside)
+    {
+        return m_b.Face(ToFile(vertices), colour, ToFile(inside));
+    }
+    void TwoSided(const std::vector<V3>& vertices, int colour) { m_b.TwoSided(ToFile(vertices), colour); }
+    CMeshPart& TexturedFace(const std::vector<V3>& vertices, int colour, V3 inside, const Texture& texture)
+    {
+        return m_b.TexturedFace(ToFile(vertices), colour, ToFile(inside), texture);
+    }
+    CMeshPart& Polyline(const std::vector<V3>& points, int colour) { return m_b.Polyline(ToFile(points), colour); }
+    void NamedPoint(int type, V3 at) { m_b.NamedPoint(type, ToFile(at)); }
+    bool Build(const std::string& name, std::vector<uint8_t>& out) { return m_b.Build(name, out); }
+
+private:
+    MeshBuilder m_b;
+};
 
 struct Section {
     int x;
@@ -17,7 +55,7 @@ struct Section {
 
 // A fuselage of four-sided sections joined by flat faces, closed at both
 // ends.
-void Fuselage(MeshBuilder& b, const std::vector<Section>& s, int colour, int belly)
+void Fuselage(AirframeBuilder& b, const std::vector<Section>& s, int colour, int belly)
 {
     for (size_t i = 0; i + 1 < s.size(); ++i) {
         const Section& a = s[i];
@@ -46,7 +84,7 @@ void Fuselage(MeshBuilder& b, const std::vector<Section>& s, int colour, int bel
 }
 
 // A thin flat panel (wing, stabiliser) with its top and bottom faces.
-void Panel(MeshBuilder& b, const std::vector<V3>& outline, int top, int bottom)
+void Panel(AirframeBuilder& b, const std::vector<V3>& outline, int top, int bottom)
 {
     const V3 below{outline[0].x, outline[0].y - 50, outline[0].z};
     const V3 above{outline[0].x, outline[0].y + 50, outline[0].z};
@@ -55,7 +93,7 @@ void Panel(MeshBuilder& b, const std::vector<V3>& outline, int top, int bottom)
 }
 
 // A wheel seen from the side as an octagon (both faces), at the hub.
-void Wheel(MeshBuilder& b, V3 hub, int radius, int colour)
+void Wheel(AirframeBuilder& b, V3 hub, int radius, int colour)
 {
     std::vector<V3> rim;
     for (int i = 0; i < 8; i++) {
@@ -67,14 +105,14 @@ void Wheel(MeshBuilder& b, V3 hub, int radius, int colour)
 }
 
 // A leg from the airframe down to a wheel hub.
-void Leg(MeshBuilder& b, V3 top, V3 hub, int colour)
+void Leg(AirframeBuilder& b, V3 top, V3 hub, int colour)
 {
     b.Polyline({top, V3{(top.x + hub.x) / 2, (top.y + hub.y) / 2, (top.z + hub.z) / 2}, hub}, colour);
 }
 
 // The propeller disc: a faint circle the part filter animates (part code
 // 250), seen from ahead and from behind.
-void PropellerDisc(MeshBuilder& b, int x, int y, int radius)
+void PropellerDisc(AirframeBuilder& b, int x, int y, int radius)
 {
     Texture disc;
     disc.width = 32;
@@ -101,7 +139,7 @@ bool BuildCessna150(std::vector<uint8_t>& out)
     // swept fin and a propeller turning in front of the cowling. About 24 ft
     // long with a 33 ft span; the origin is at the belly, 10 units above the
     // wheels' contact patches.
-    MeshBuilder b(1);
+    AirframeBuilder b;
     const int white = Shade(1, 0), under = Shade(1, 1), red = Shade(2, 0), glass = Shade(12, 0);
     const int grey = Shade(6, 0), black = Shade(6, 3);
     Fuselage(b,
@@ -150,7 +188,7 @@ bool BuildCessna150(std::vector<uint8_t>& out)
 
 bool BuildCessna150Shadow(std::vector<uint8_t>& out)
 {
-    MeshBuilder b(1);
+    AirframeBuilder b;
     const int dark = Shade(6, 5);
     const V3 under{0, -10, 0};
     b.Face({{45, 0, -8}, {45, 0, 8}, {-84, 0, 2}, {-84, 0, -2}}, dark, under).m_nFlags = MESH_FLAG_UNLIT;
@@ -165,7 +203,7 @@ bool BuildSailplane(std::vector<uint8_t>& out)
     // and tail boom, long tapered wings with upturned red tips, a T-tail, a
     // long tinted canopy and a nose skid. The origin is at the belly under
     // the wing, which rests on the main wheel.
-    MeshBuilder b(1);
+    AirframeBuilder b;
     const int white = Shade(1, 0), under = Shade(1, 1), red = Shade(2, 0), glass = Shade(12, 0);
     const int black = Shade(6, 3);
     Fuselage(b, {{-90, 5, 1, 5}, {-30, 5, 2, 7}, {-5, 6, 0, 12}, {15, 7, 0, 14}, {40, 5, 1, 11}, {55, 2, 4, 7}},
@@ -198,7 +236,7 @@ bool BuildRallye(std::vector<uint8_t>& out)
     // A robust low-wing tow plane: white with blue trim, a wide canopy over
     // the cabin, leading-edge slats along the wing, a tall square fin, a
     // fixed tricycle gear and the tow hook under the tail.
-    MeshBuilder b(1);
+    AirframeBuilder b;
     const int paint = Shade(1, 0), under = Shade(1, 1), blue = Shade(4, 0), glass = Shade(12, 0);
     const int grey = Shade(6, 0), black = Shade(6, 3);
     Fuselage(b,
@@ -238,7 +276,7 @@ bool BuildRallye(std::vector<uint8_t>& out)
 
 bool BuildRallyeShadow(std::vector<uint8_t>& out)
 {
-    MeshBuilder b(1);
+    AirframeBuilder b;
     const int dark = Shade(6, 5);
     const V3 under{0, -10, 0};
     b.Face({{46, 0, -9}, {46, 0, 9}, {-84, 0, 2}, {-84, 0, -2}}, dark, under).m_nFlags = MESH_FLAG_UNLIT;
