@@ -119,9 +119,14 @@ bool OvercastDeck(std::vector<uint8_t>& out)
 
 bool BigGround(const char* name, int colour, std::vector<uint8_t>& out)
 {
-    // The far ground beyond the tiles: one large flat square.
+    // The far ground beyond the tiles: one large flat square, drawn around
+    // the eye with the camera's turn only. It lies a little below the eye,
+    // so that it is seen from above and its far edges reach nearly to the
+    // horizon (about a quarter of a degree below it).
     MeshBuilder b(12);
-    b.Face({{-127, 0, -127}, {127, 0, -127}, {127, 0, 127}, {-127, 0, 127}}, colour, V3{0, -100, 0});
+    const int half = 30000, below = -120;
+    b.Face({{-half, below, -half}, {half, below, -half}, {half, below, half}, {-half, below, half}}, colour,
+           V3{0, below - 100, 0});
     return b.Build(name, out);
 }
 
