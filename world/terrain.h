@@ -55,5 +55,9 @@ enum {
     TILE_HALF = 520192,
 };
 
+// The index of the tile whose square holds the world coordinate v: tile k
+// is centred on k x TILE_SIZE and reaches half a tile to either side.
+INT TileIndexAt(INT v);
+
 // The rotation matrix of a cell byte's rotation bits (0..3).
 const MatrixQ15& TileRotationMatrix(int rotation);

@@ -89,6 +89,13 @@ int CWorld::SelectTile(INT X, INT Z, CMesh** mesh, CModel** model, int* rotation
     return 0;
 }
 
+INT TileIndexAt(INT v)
+{
+    const int64_t s = (int64_t)v + TILE_HALF;
+    const int64_t q = s / TILE_SIZE;
+    return (INT)(s % TILE_SIZE < 0 ? q - 1 : q);
+}
+
 namespace {
 
 // Texture variant by squared tile distance.
@@ -109,8 +116,12 @@ void CWorld::DrawTerrainTiles(const CTerrainCamera& camera, INT height, CMesh* m
 {
     if (!m_pGroundGrid || !camera.surface)
         return;
-    const INT tx = (INT)(((int64_t)camera.x - TILE_HALF) / TILE_SIZE);
-    const INT tz = (INT)(((int64_t)camera.z + TILE_HALF) / TILE_SIZE);
+    // The ring is centred on the tile under the camera. Tiles are drawn
+    // around their origins, so that is the nearest origin on each axis (a
+    // truncating division of the coordinate less or plus half a tile would
+    // put the ring up to a tile and a half beside the camera).
+    const INT tx = TileIndexAt(camera.x);
+    const INT tz = TileIndexAt(camera.z);
     INT range = m_nTerrainRange;
     if (range < 1)
         range = 1;

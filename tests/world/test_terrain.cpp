@@ -101,6 +101,34 @@ TEST(HeightMap, RefusesWhatIsNotAnEightBitMap)
     EXPECT_EQ(map.LoadBytes(good.data(), 20), 0) << "header cut short";
 }
 
+// The terrain ring is centred on the tile under the camera: tile k covers
+// k x TILE_SIZE - TILE_HALF up to k x TILE_SIZE + TILE_HALF, on both axes
+// and on both sides of the origin alike.
+TEST(TerrainTiles, TileUnderAPointIsTheNearestOrigin)
+{
+    struct Case {
+        INT v;
+        INT tile;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {TILE_HALF - 1, 0},
+        {TILE_HALF, 1},
+        {-TILE_HALF, 0},
+        {-TILE_HALF - 1, -1},
+        {(INT)(1.4 * (double)TILE_SIZE), 1},
+        {(INT)(1.6 * (double)TILE_SIZE), 2},
+        {(INT)(-1.4 * (double)TILE_SIZE), -1},
+        {(INT)(-1.6 * (double)TILE_SIZE), -2},
+        {10 * TILE_SIZE, 10},
+        {-10 * TILE_SIZE, -10},
+        {INT32_MAX, 2064},
+        {INT32_MIN, -2064},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TileIndexAt(c.v), c.tile) << c.v;
+}
+
 class TerrainWorldTest : public ::testing::Test {
 protected:
     void SetUp() override
