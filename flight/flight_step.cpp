@@ -67,6 +67,10 @@ void CFlightModel::Tick(CSimView* view, double dt, INT user)
     if (!m_SkipStep)
         Step();
     m_SkipStep = 0;
+    // The turn rate is the heading change over this integration, also on a
+    // frame whose step is skipped (the first after loading) and for the
+    // simple model, which never simulates.
+    m_PreviousHeading = GetHeading();
     m_Body.Integrate(this, dt);
 
     const BOOL source = IsSoundSource();

@@ -151,3 +151,19 @@ TEST(RigidBody, IntegrationPublishesToTheOwner)
     a.fm->SetAttitude(3.0, 0.0, 0.0);
     EXPECT_GT(std::fabs(b.m_Bank), 1.57079635);
 }
+
+TEST(FlightModel, TheFirstFrameAfterLoadingHasNoTurnRate)
+{
+    // The first frame skips the step: the rate must still be this frame's
+    // heading change, not the distance from heading 0.
+    AircraftFolder folder;
+    TestAircraft a;
+    a.Load(folder.WriteSource("cessna150"));
+    a.fm->SetAttitude(0.0, 0.0, 1.0);
+    a.PlaceInFlight(2000.0 * kUnitsPerFoot, 75.0);
+    ASSERT_GT(std::fabs(a.fm->GetHeading()), 0.1);
+    for (int i = 0; i < 3; i++) {
+        a.Frame();
+        EXPECT_LT(std::fabs(a.fm->GetTurnRate()), 5.0) << "frame " << i;
+    }
+}
