@@ -267,6 +267,27 @@ TEST_F(MeshDrawTest, ClippedScannerKeepsManyVerticesWithinItsLists)
     EXPECT_EQ(s.At(1, 1), 50);
 }
 
+TEST_F(MeshDrawTest, ClippedCombStaysWithinTheLists)
+{
+    // A comb of 16 vertices: its tips lie beyond the right side of the
+    // pyramid and far below, its roots above the top. The right pass leaves
+    // 8 roots and 16 crossings; the top pass would make 16 more crossings,
+    // beyond the lists' 26 places: the polygon is cut short instead (the
+    // sanitizers watch the lists).
+    MemorySurface s(64, 64, true);
+    CMesh mesh;
+    CMeshPart comb;
+    comb.Init(Index(50), CMeshVertex{0, 0, -127}, CMeshVertex{0, 0, 0});
+    CMeshVertex v[16];
+    for (int i = 0; i < 16; ++i)
+        v[i] = i % 2 == 0 ? CMeshVertex{-300 + 40 * i, 2000, 0} : CMeshVertex{800 + 10 * i, -2000, 0};
+    comb.SetVertices(v, 16);
+    const int drawn = mesh.ScanFaceClipped(s.surface.get(), kIdentity, &comb, 0, 0, 1000, 0, 0, 0);
+    EXPECT_TRUE(drawn == 0 || drawn == 1);
+    if (drawn)
+        s.surface->FillFlat(50);
+}
+
 TEST_F(MeshDrawTest, FaceBehindTheEyeIsNotScanned)
 {
     MemorySurface s(64, 64, true);
