@@ -117,6 +117,11 @@ TEST_F(GoldenPanelTest, LevelFlightShowsTheSkyInTheUpperHalf)
         EXPECT_EQ(s.PixelRow(ai->m_CentreY - dy)[ai->m_CentreX], s.m_SkyIndex) << dy;
         EXPECT_EQ(s.PixelRow(ai->m_CentreY + dy)[ai->m_CentreX], s.m_GroundIndex) << dy;
     }
+    // The bitmap's face is painted level too: what proves the indicator drew
+    // its disc where it stands is that the rows above it are left alone (an
+    // unconverted row order would draw the disc there, upside down).
+    for (int y = 0; y < ai->m_CentreY - r - 1; ++y)
+        EXPECT_EQ(s.PixelRow(y)[ai->m_CentreX], s.BackgroundRow(y)[ai->m_CentreX]) << y;
     // On the screen too: RGB(2, 171, 232) above, RGB(84, 76, 76) below.
     const POINT above = Screen(ai->m_CentreX, ai->m_CentreY - r / 2);
     const POINT below = Screen(ai->m_CentreX, ai->m_CentreY + r / 2);
