@@ -208,20 +208,26 @@ bool SuspensionBridge(const char* name, int radius, int colour, std::vector<uint
     return b.Build(name, out);
 }
 
+// Airport buildings stand at the centre of the airport's last runway, in
+// the runway's units (the world gives them the size class of the airport's
+// longest runway) and turned with the runway when the airport's building
+// heading is the runway's. The runway model lies along z and is 8 file
+// units wide, so the buildings are set well beside it, toward -x, clear of
+// the runway and of an aircraft taking off from it.
 bool Terminal(std::vector<uint8_t>& out)
 {
-    // A long terminal with a control tower beside it.
+    // A long terminal along the runway with a control tower beside it.
     MeshBuilder b(5);
-    b.Box(V3{-60, 0, -12}, V3{60, 8, 12}, Shade(9, 0));
-    b.Box(V3{70, 0, -4}, V3{78, 30, 4}, Shade(9, 1));
-    b.Box(V3{68, 30, -6}, V3{80, 36, 6}, Shade(12, 1));
+    b.Box(V3{-62, 0, -16}, V3{-54, 2, 16}, Shade(9, 0));
+    b.Box(V3{-66, 0, 20}, V3{-64, 8, 22}, Shade(9, 1));
+    b.Box(V3{-67, 8, 19}, V3{-63, 10, 23}, Shade(12, 1));
     return b.Build("TERMINAL", out);
 }
 
 bool SmallTerminal(std::vector<uint8_t>& out)
 {
     MeshBuilder b(4);
-    b.Box(V3{-20, 0, -8}, V3{20, 7, 8}, Shade(14, 0));
+    b.Box(V3{-30, 0, -6}, V3{-26, 2, 6}, Shade(14, 0));
     return b.Build("FBO", out);
 }
 
