@@ -321,8 +321,10 @@ bool BuildSceneryFromToml(const std::string& tomlPath, const std::string& folder
     }
 
     // The start: the threshold of a runway end, heading down the runway.
-    // The builder turns the aircraft by a half turn more than the stored
-    // heading, so the stored heading is the runway's less a half turn.
+    // The builder turns the aircraft from its rest orientation (nose east)
+    // by the stored angle plus a half turn, and that angle counts from east
+    // toward north, against the compass: a compass heading h is stored as
+    // three quarter turns less h.
     if (const toml::table* st = doc["start"].as_table()) {
         const std::string ident = Str((*st)["airport"]);
         const int j = (int)Num((*st)["runway"]);
@@ -339,7 +341,10 @@ bool BuildSceneryFromToml(const std::string& tomlPath, const std::string& folder
             h.startX = at.x;
             h.startZ = at.y;
             const int heading = end > 0 ? found->runways[j].heading : (found->runways[j].heading + 18) % 36;
-            h.startHeading = (float)(heading * 10.0 * kPi / 180.0 - kPi);
+            double angle = 1.5 * kPi - heading * 10.0 * kPi / 180.0;
+            if (angle > kPi)
+                angle -= 2.0 * kPi;
+            h.startHeading = (float)angle;
         }
     }
     return !p.failed;
