@@ -5,6 +5,7 @@
 #include "render/overlay.h"
 
 #include "core/fixed.h"
+#include "render/midpoint_circle.h"
 #include "render/paint.h"
 #include "render/palette.h"
 
@@ -56,25 +57,16 @@ void CPaintSurface::FillDisc(int x, int y, int radius, int colour)
         }
         MarkSpan(static_cast<int>(row), int(s) + 1, int(e));
     };
-    int64_t d = 3 - 2 * static_cast<int64_t>(radius);
-    int64_t dx = 0, dy = radius;
     // Rows y +- dx move away as dx grows and rows y +- dy are never nearer
     // than those: once y +- dx has left the surface for good the rest of the
     // walk draws nothing, so a huge radius costs no more than the surface.
     const int64_t reach = Magnitude(y) + height + 1;
-    while (dx <= dy && dx <= reach) {
+    WalkMidpointCircle(radius, reach, [&](int64_t dx, int64_t dy) {
         span(y + dx, dy);
         span(y - dx, dy);
         span(y + dy, dx);
         span(y - dy, dx);
-        if (d < 0) {
-            d += 4 * dx + 6;
-        } else {
-            d += 4 * (dx - dy) + 10;
-            --dy;
-        }
-        ++dx;
-    }
+    });
 }
 
 void CPaintSurface::DrawCircle(int x, int y, int radius, int colour)
@@ -98,14 +90,12 @@ void CPaintSurface::DrawCircle(int x, int y, int radius, int colour)
         }
         Row(cy)[cx] = index;
     };
-    int64_t d = 3 - 2 * r;
-    int64_t dx = 0, dy = r;
     // Every one of the eight points lies dx away from the centre on one
     // axis: once dx passes both reaches nothing more can be on the surface.
     const int64_t reachX = Magnitude(x) + width + 1;
     const int64_t reachY = Magnitude(y) + height + 1;
     const int64_t reach = reachX > reachY ? reachX : reachY;
-    while (dx <= dy && dx <= reach) {
+    WalkMidpointCircle(r, reach, [&](int64_t dx, int64_t dy) {
         point(x + dx, y + dy);
         point(x - dx, y + dy);
         point(x + dx, y - dy);
@@ -114,14 +104,7 @@ void CPaintSurface::DrawCircle(int x, int y, int radius, int colour)
         point(x - dy, y + dx);
         point(x + dy, y - dx);
         point(x - dy, y - dx);
-        if (d < 0) {
-            d += 4 * dx + 6;
-        } else {
-            d += 4 * (dx - dy) + 10;
-            --dy;
-        }
-        ++dx;
-    }
+    });
 }
 
 void CPaintSurface::FillRect(int x0, int y0, int x1, int y1, int colour)

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "render/midpoint_circle.h"
+
 int SpanFirstGap(int count, const int16_t* bounds, int lo, int hi, int* start, int* end,
                  int* position)
 {
@@ -154,30 +156,20 @@ void CSpanBuffer::AddDisc(int cx, int cy, int r, int left, int top, int right, i
         top = 0;
     if (bottom > kSpanRows)
         bottom = kSpanRows;
-    auto add = [&](int row, int half) {
+    auto add = [&](int64_t row, int64_t half) {
         if (row < top || row >= bottom)
             return;
-        const int s = cx - half > left ? cx - half : left;
-        const int e = cx + half < right ? cx + half : right;
+        const int64_t s = cx - half > left ? cx - half : left;
+        const int64_t e = cx + half < right ? cx + half : right;
         if (s < e)
-            Insert(row, s, e);
+            Insert(static_cast<int>(row), static_cast<int>(s), static_cast<int>(e));
     };
-    int d = 3 - 2 * r;
-    int dx = 0;
-    int dy = r;
-    while (dx <= dy) {
+    WalkMidpointCircle(r, INT64_MAX, [&](int64_t dx, int64_t dy) {
         add(cy + dx, dy);
         add(cy - dx, dy);
         add(cy - dy, dx);
         add(cy + dy, dx);
-        if (d < 0) {
-            d += 4 * dx + 6;
-        } else {
-            d += 4 * (dx - dy) + 10;
-            --dy;
-        }
-        ++dx;
-    }
+    });
 }
 
 void CSpanBuffer::FillTwoTone(uint8_t* pixels, int pitch, int firstRow, int endRow, int colourA,
