@@ -111,22 +111,17 @@ const CMeshPart* ApplyJoints(CMesh& mesh, const CMeshPart* part, CMeshPart& copy
         }
         const MatrixQ15 m = ToMatrix(j->current);
         const CMeshVertex& pivot = j->pivot;
-        for (int k = 0; k < MESH_MAX_VERTICES; ++k) {
-            CMeshVertex& v = copy.m_Vertices[k];
+        auto turn = [&](CMeshVertex& v) {
             VectorQ15 t = Rotate64(m, (int64_t)v.x - pivot.x, (int64_t)v.y - pivot.y,
                                  (int64_t)v.z - pivot.z);
             v.x = Saturate32((int64_t)pivot.x + t.x);
             v.y = Saturate32((int64_t)pivot.y + t.y);
             v.z = Saturate32((int64_t)pivot.z + t.z);
-        }
-        for (int k = 0; k < 3; ++k) {
-            CMeshVertex& v = copy.m_Plane[k];
-            VectorQ15 t = Rotate64(m, (int64_t)v.x - pivot.x, (int64_t)v.y - pivot.y,
-                                 (int64_t)v.z - pivot.z);
-            v.x = Saturate32((int64_t)pivot.x + t.x);
-            v.y = Saturate32((int64_t)pivot.y + t.y);
-            v.z = Saturate32((int64_t)pivot.z + t.z);
-        }
+        };
+        for (int k = 0; k < MESH_MAX_VERTICES; ++k)
+            turn(copy.m_Vertices[k]);
+        for (int k = 0; k < 3; ++k)
+            turn(copy.m_Plane[k]);
         copy.m_Normal = Rotate64(m, copy.m_Normal.x, copy.m_Normal.y, copy.m_Normal.z);
         if (j->id >= 210 && j->id <= 213)
             j = mesh.FindAnimRecord(j->id - 10);
