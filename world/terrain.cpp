@@ -51,6 +51,9 @@ void CHeightMap::Free()
     m_pBlock = nullptr;
     m_pPixels = nullptr;
     m_nWidth = m_nHeight = 0;
+    // A later map may be read into the same memory: the cached heights
+    // must not pass for its own.
+    m_SampleSource = {};
 }
 
 int CHeightMap::Load(const WCHAR* path)
@@ -154,6 +157,24 @@ INT CHeightMap::SampleBilinear(INT x, INT z) const
     const float a = h00 + (h10 - h00) * u;
     const float b = h01 + (h11 - h01) * u;
     return TruncateFloat(a + (b - a) * v + 3.0f);
+}
+
+CHeightMap::SampleSource CHeightMap::CurrentSource() const
+{
+    return {m_pPixels, m_dScale, m_x0, m_z0, m_x1, m_z1, m_nCellX, m_nCellZ, m_nWidth, m_nHeight};
+}
+
+void CHeightMap::PrepareSampleCache() const
+{
+    const SampleSource now = CurrentSource();
+    if (m_SampleCache.empty())
+        m_SampleCache.resize((size_t)1 << kSampleCacheBits);
+    else if (now == m_SampleSource)
+        return;
+    else
+        for (SampleEntry& e : m_SampleCache)
+            e.filled = false;
+    m_SampleSource = now;
 }
 
 const MatrixQ15& TileRotationMatrix(int rotation)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/fixed.h"
 #include "platform/types.h"
@@ -33,12 +34,45 @@ public:
     // The palette index at a column and row, or -1 outside the map.
     INT PixelAt(INT column, INT row) const;
 
+    // SampleNearest through a cache of the points asked for before: the
+    // terrain pass asks for the same few thousand tile vertices frame after
+    // frame. Call PrepareSampleCache once before a run of cached samples;
+    // it empties the cache when the map or its placement changed.
+    void PrepareSampleCache() const;
+    INT SampleNearestCached(INT x, INT z) const
+    {
+        const uint32_t ux = (uint32_t)x, uz = (uint32_t)z;
+        const uint32_t slot = (((ux >> 8) * 0x9E3779B1u) ^ ((uz >> 8) * 0x85EBCA77u)) >> (32 - kSampleCacheBits);
+        SampleEntry& e = m_SampleCache[slot];
+        if (e.filled && e.x == x && e.z == z)
+            return e.height;
+        e = {x, z, SampleNearest(x, z), true};
+        return e.height;
+    }
+
     BYTE* m_pBlock;   // ten header words, the colour table, the pixels
     BYTE* m_pPixels;
     double m_dScale;
     INT m_x0, m_z0, m_x1, m_z1;
     INT m_nCellX, m_nCellZ;
     INT m_nWidth, m_nHeight;
+
+private:
+    static constexpr int kSampleCacheBits = 14;
+    struct SampleEntry {
+        INT x, z, height;
+        bool filled;
+    };
+    // What the cached heights were sampled from.
+    struct SampleSource {
+        const BYTE* pixels;
+        double scale;
+        INT x0, z0, x1, z1, cellX, cellZ, width, height;
+        bool operator==(const SampleSource&) const = default;
+    };
+    SampleSource CurrentSource() const;
+    mutable std::vector<SampleEntry> m_SampleCache;
+    mutable SampleSource m_SampleSource{};
 };
 
 // What the terrain part filter knows of the tile being drawn.

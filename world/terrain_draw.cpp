@@ -23,6 +23,19 @@ INT CWorld::GetTerrainHeight(INT x, INT z) const
     return m_pHeightMap->SampleBilinear(x, z) << 8;
 }
 
+namespace {
+
+// The height of a tile vertex at height 0: the height map's nearest sample
+// under the vertex, turned by the tile's rotation and placed at its origin.
+inline INT LiftedHeight(const CTileContext& tile, const CHeightMap& map, INT x, INT z)
+{
+    VectorQ15 p;
+    TransformVectorQ15T(p, tile.matrix, x, 0, z);
+    return map.SampleNearestCached(tile.x + (p.x << 8), tile.z + (p.z << 8));
+}
+
+}  // namespace
+
 INT CWorld::TileVertexHeight(void* context, INT x, INT y, INT z)
 {
     if (y != 0)
@@ -30,9 +43,9 @@ INT CWorld::TileVertexHeight(void* context, INT x, INT y, INT z)
     const CTileContext* tile = static_cast<const CTileContext*>(context);
     if (!tile || !tile->world || !tile->world->m_pHeightMap)
         return 0;
-    VectorQ15 p;
-    TransformVectorQ15T(p, tile->matrix, x, 0, z);
-    return tile->world->m_pHeightMap->SampleNearest(tile->x + (p.x << 8), tile->z + (p.z << 8));
+    const CHeightMap& map = *tile->world->m_pHeightMap;
+    map.PrepareSampleCache();
+    return LiftedHeight(*tile, map, x, z);
 }
 
 int CWorld::FilterTerrainPart(CMesh*, int, INT*, void* context, CMeshPart** part)
@@ -40,20 +53,23 @@ int CWorld::FilterTerrainPart(CMesh*, int, INT*, void* context, CMeshPart** part
     const CTileContext* tile = static_cast<const CTileContext*>(context);
     if (!tile || !tile->world || !tile->world->m_pHeightMap || !part || !*part)
         return 1;
+    const CHeightMap& map = *tile->world->m_pHeightMap;
+    map.PrepareSampleCache();
     // One shared scratch part: the drawer consumes it before it asks for
     // the next part.
     static CMeshPart s_Scratch;
     s_Scratch = **part;
-    for (int i = 0; i < s_Scratch.m_nVertexCount && i < MESH_MAX_VERTICES; ++i) {
+    const int n = s_Scratch.m_nVertexCount < (int)MESH_MAX_VERTICES ? (int)s_Scratch.m_nVertexCount : (int)MESH_MAX_VERTICES;
+    for (int i = 0; i < n; ++i) {
         CMeshVertex& v = s_Scratch.m_Vertices[i];
         if (v.y == 0)
-            v.y = TileVertexHeight(context, v.x, 0, v.z);
+            v.y = LiftedHeight(*tile, map, v.x, v.z);
     }
     for (CMeshVertex& v : s_Scratch.m_Plane)
         if (v.y == 0)
-            v.y = TileVertexHeight(context, v.x, 0, v.z);
+            v.y = LiftedHeight(*tile, map, v.x, v.z);
     if (s_Scratch.m_RefPoint.y == 0)
-        s_Scratch.m_RefPoint.y = TileVertexHeight(context, s_Scratch.m_RefPoint.x, 0, s_Scratch.m_RefPoint.z);
+        s_Scratch.m_RefPoint.y = LiftedHeight(*tile, map, s_Scratch.m_RefPoint.x, s_Scratch.m_RefPoint.z);
     *part = &s_Scratch;
     return 1;
 }

@@ -73,6 +73,40 @@ TEST(HeightMap, NearestSampleOutsideTheMapIsZeroWithoutWrapping)
     EXPECT_EQ(map.SampleNearest(2147483647, 2147483647), 0);
 }
 
+// The cached samples are the map's own, and a new map, a new placement or a
+// new scale is never answered from the cache of the old one.
+TEST(HeightMap, CachedSamplesFollowTheMapAndItsPlacement)
+{
+    // Tile vertices lie 256 world units apart, as the samples here.
+    constexpr INT k = 256;
+    CHeightMap map;
+    SmallMap(map);
+    map.SetRect(0, 0, 400 * k, 200 * k);
+    auto expectSameAsUncached = [&map](const char* what) {
+        map.PrepareSampleCache();
+        for (INT z = -100; z <= 300; z += 25)
+            for (INT x = -100; x <= 500; x += 25)
+                ASSERT_EQ(map.SampleNearestCached(x * k, z * k), map.SampleNearest(x * k, z * k))
+                    << what << " " << x << "," << z;
+    };
+    expectSameAsUncached("first map");
+    expectSameAsUncached("again, from the cache");
+    map.SetRect(100 * k, 0, 500 * k, 200 * k);
+    expectSameAsUncached("moved");
+    map.m_dScale = 3.0;
+    expectSameAsUncached("rescaled");
+    // The same size again, most likely in the same memory: other heights.
+    std::vector<uint8_t> pixels(8);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (uint8_t)(10 * i);
+    const std::vector<uint8_t> bmp = BuildHeightMapBmp(4, 2, pixels);
+    ASSERT_EQ(map.LoadBytes(bmp.data(), bmp.size()), 1);
+    map.SetRect(100 * k, 0, 500 * k, 200 * k);
+    expectSameAsUncached("reloaded");
+    map.Free();
+    expectSameAsUncached("freed");
+}
+
 TEST(HeightMap, RefusesWhatIsNotAnEightBitMap)
 {
     std::vector<uint8_t> good = BuildHeightMapBmp(4, 2, std::vector<uint8_t>(8, 1));
