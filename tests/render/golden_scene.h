@@ -18,6 +18,7 @@
 #include "render/mesh.h"
 #include "render/mesh_draw.h"
 #include "render/paint.h"
+#include "render/palette.h"
 
 namespace golden_scene {
 
@@ -69,6 +70,74 @@ inline const std::vector<Object>& Objects()
 }
 
 const double kTile = 1040384.0;
+
+// out = a b, 3 x 3 row-major.
+inline void Multiply(const double* a, const double* b, double* out)
+{
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            out[3 * r + c] = a[3 * r] * b[c] + a[3 * r + 1] * b[3 + c] + a[3 * r + 2] * b[6 + c];
+}
+
+// A mesh placed for one frame: its object-to-view matrix, its position in
+// view units of its size exponent, and its distance from the camera.
+struct Placed {
+    CMesh* mesh;
+    MatrixQ15 matrix;
+    INT x, y, z;
+    double distance;
+};
+
+// Places a mesh at world (x, y, z), banked about its x axis and then turned
+// by its heading about y, for a camera at `camera` whose world-to-view
+// matrix is `view`.
+inline Placed Place(CMesh* mesh, const double* view, const Camera& camera, double x, double y,
+                    double z, double heading, double bank)
+{
+    const double c = std::cos(heading), s = std::sin(heading);
+    const double cb = std::cos(bank), sb = std::sin(bank);
+    const double object[9] = {c, 0, s, 0, 1, 0, -s, 0, c};
+    const double bankM[9] = {1, 0, 0, 0, cb, -sb, 0, sb, cb};
+    double o[9];
+    Multiply(object, bankM, o);
+    double m[9];
+    Multiply(view, o, m);
+    Placed placed;
+    placed.mesh = mesh;
+    for (int i = 0; i < 9; ++i)
+        placed.matrix.m[i] = (int32_t)std::lround(m[i] * 32767.0);
+    const double d[3] = {x - camera.x, y - camera.y, z - camera.z};
+    const double scale = std::ldexp(1.0, -mesh->m_nRadius);
+    double v[3];
+    for (int r = 0; r < 3; ++r)
+        v[r] = (view[3 * r] * d[0] + view[3 * r + 1] * d[1] + view[3 * r + 2] * d[2]) * scale;
+    placed.x = (INT)std::lround(v[0]);
+    placed.y = (INT)std::lround(v[1]);
+    placed.z = (INT)std::lround(v[2]);
+    placed.distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    return placed;
+}
+
+// The surface's colour table as 0xRRGGBB.
+inline std::vector<uint32_t> SurfaceColours()
+{
+    std::vector<uint32_t> colours(256);
+    for (int i = 0; i < 256; ++i)
+        colours[i] = ((uint32_t)g_PaletteEntries[i].peRed << 16) |
+                     ((uint32_t)g_PaletteEntries[i].peGreen << 8) | g_PaletteEntries[i].peBlue;
+    return colours;
+}
+
+// The picture top screen line first: memory row 0 is the bottom line.
+inline std::vector<uint8_t> TopLineFirst(CPaintSurface* surface)
+{
+    const int w = surface->width, h = surface->height;
+    std::vector<uint8_t> top((size_t)w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            top[(size_t)(h - 1 - y) * w + x] = surface->Row(y)[x];
+    return top;
+}
 
 struct LoadedMesh {
     std::string name;
@@ -123,39 +192,11 @@ public:
         // World to view: rows right, up, forward.
         const double view[9] = {ch, 0, -sh, -sh * sp, cp, -ch * sp, sh * cp, sp, ch * cp};
 
-        struct Item {
-            CMesh* mesh;
-            MatrixQ15 matrix;
-            INT x, y, z;
-            double distance;
-        };
+        using Item = Placed;
         std::vector<Item> items;
         auto add = [&](CMesh* mesh, double x, double y, double z, double heading, double bank) {
-            if (!mesh)
-                return;
-            // Object to world: bank about the body's x, then heading about y.
-            const double c = std::cos(heading), s = std::sin(heading);
-            const double cb = std::cos(bank), sb = std::sin(bank);
-            const double object[9] = {c, 0, s, 0, 1, 0, -s, 0, c};
-            double bankM[9] = {1, 0, 0, 0, cb, -sb, 0, sb, cb};
-            double o[9];
-            Multiply(object, bankM, o);
-            double m[9];
-            Multiply(view, o, m);
-            Item item;
-            item.mesh = mesh;
-            for (int i = 0; i < 9; ++i)
-                item.matrix.m[i] = (int32_t)std::lround(m[i] * 32767.0);
-            const double d[3] = {x - camera.x, y - camera.y, z - camera.z};
-            const double scale = std::ldexp(1.0, -mesh->m_nRadius);
-            double v[3];
-            for (int r = 0; r < 3; ++r)
-                v[r] = (view[3 * r] * d[0] + view[3 * r + 1] * d[1] + view[3 * r + 2] * d[2]) * scale;
-            item.x = (INT)std::lround(v[0]);
-            item.y = (INT)std::lround(v[1]);
-            item.z = (INT)std::lround(v[2]);
-            item.distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-            items.push_back(item);
+            if (mesh)
+                items.push_back(Place(mesh, view, camera, x, y, z, heading, bank));
         };
         for (const Object& o : Objects())
             add(Find(o.model), o.x, o.y, o.z, o.heading, o.bank);
@@ -182,13 +223,6 @@ public:
     }
 
 private:
-    static void Multiply(const double* a, const double* b, double* out)
-    {
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                out[3 * r + c] = a[3 * r] * b[c] + a[3 * r + 1] * b[3 + c] + a[3 * r + 2] * b[6 + c];
-    }
-
     std::vector<LoadedMesh> m_meshes;
 };
 

@@ -122,38 +122,15 @@ protected:
         const double level[9] = {ch, 0, -sh, -sh * sp, cp, -ch * sp, sh * cp, sp, ch * cp};
         const double roll[9] = {cb, sb, 0, -sb, cb, 0, 0, 0, 1};
         double world[9];
-        Multiply(roll, level, world);
+        golden_scene::Multiply(roll, level, world);
 
-        struct Item {
-            CMesh* mesh;
-            MatrixQ15 matrix;
-            INT x, y, z;
-            double distance;
+        struct Item : golden_scene::Placed {
             bool aircraft;
         };
         std::vector<Item> items;
         auto add = [&](CMesh* mesh, double x, double y, double z, double heading, bool aircraft) {
-            if (!mesh)
-                return;
-            const double c = std::cos(heading), s = std::sin(heading);
-            const double object[9] = {c, 0, s, 0, 1, 0, -s, 0, c};
-            double m[9];
-            Multiply(world, object, m);
-            Item item;
-            item.mesh = mesh;
-            item.aircraft = aircraft;
-            for (int i = 0; i < 9; ++i)
-                item.matrix.m[i] = (int32_t)std::lround(m[i] * 32767.0);
-            const double d[3] = {x - camera.x, y - camera.y, z - camera.z};
-            const double scale = std::ldexp(1.0, -mesh->m_nRadius);
-            double v[3];
-            for (int r = 0; r < 3; ++r)
-                v[r] = (world[3 * r] * d[0] + world[3 * r + 1] * d[1] + world[3 * r + 2] * d[2]) * scale;
-            item.x = (INT)std::lround(v[0]);
-            item.y = (INT)std::lround(v[1]);
-            item.z = (INT)std::lround(v[2]);
-            item.distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-            items.push_back(item);
+            if (mesh)
+                items.push_back(Item{golden_scene::Place(mesh, world, camera, x, y, z, heading, 0), aircraft});
         };
         for (const golden_scene::Object& o : golden_scene::Objects())
             add(scene.Find(o.model), o.x, o.y, o.z, o.heading, false);
@@ -206,13 +183,6 @@ protected:
         surface->EndFrame();
     }
 
-    static void Multiply(const double* a, const double* b, double* out)
-    {
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                out[3 * r + c] = a[3 * r] * b[c] + a[3 * r + 1] * b[3 + c] + a[3 * r + 2] * b[6 + c];
-    }
-
     golden_scene::Scene scene;
     std::unique_ptr<CMesh> aircraft = PropellerAircraft();
     std::vector<uint8_t> band = HorizonBand();
@@ -226,20 +196,13 @@ TEST_F(GoldenPaintersTest, ViewsMatchTheirPictures)
         {"banked", {"", 14000, 2600, 6000, 0.35, 0.05, true}, 0.35, false},
         {"plain", {"", 0, 1800, -6000, 0.05, -0.08, true}, -0.2, true},
     };
-    std::vector<uint32_t> palette(256);
     for (const View& view : views) {
         SCOPED_TRACE(view.name);
         MemorySurface s(176, 180, true);
         Draw(s.surface.get(), view);
-        for (int i = 0; i < 256; ++i)
-            palette[i] = ((uint32_t)g_PaletteEntries[i].peRed << 16) |
-                         ((uint32_t)g_PaletteEntries[i].peGreen << 8) | g_PaletteEntries[i].peBlue;
-        std::vector<uint8_t> top(176 * 180);
-        for (int y = 0; y < 180; ++y)
-            for (int x = 0; x < 176; ++x)
-                top[(size_t)(179 - y) * 176 + x] = s.At(x, y);
         EXPECT_TRUE(testsupport::MatchGoldenIndexed("render", std::string("painters_") + view.name, 176, 180,
-                                                    top, palette));
+                                                    golden_scene::TopLineFirst(s.surface.get()),
+                                                    golden_scene::SurfaceColours()));
     }
 }
 

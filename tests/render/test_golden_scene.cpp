@@ -32,21 +32,13 @@ protected:
 
 TEST_F(GoldenSceneTest, CamerasMatchTheirPictures)
 {
-    std::vector<uint32_t> palette(256);
     for (const golden_scene::Camera& camera : golden_scene::Cameras()) {
         SCOPED_TRACE(camera.name);
         MemorySurface s(176, 180, true);
         scene.Draw(s.surface.get(), camera);
-        for (int i = 0; i < 256; ++i)
-            palette[i] = ((uint32_t)g_PaletteEntries[i].peRed << 16) |
-                         ((uint32_t)g_PaletteEntries[i].peGreen << 8) | g_PaletteEntries[i].peBlue;
-        // Memory row 0 is the bottom line of the picture.
-        std::vector<uint8_t> top(176 * 180);
-        for (int y = 0; y < 180; ++y)
-            for (int x = 0; x < 176; ++x)
-                top[(size_t)(179 - y) * 176 + x] = s.At(x, y);
         EXPECT_TRUE(testsupport::MatchGoldenIndexed("render", std::string("scene_") + camera.name, 176,
-                                                    180, top, palette));
+                                                    180, golden_scene::TopLineFirst(s.surface.get()),
+                                                    golden_scene::SurfaceColours()));
     }
 }
 
