@@ -7,6 +7,7 @@
 // The glyphs are our own 5 x 7 letters in 7 x 8 cells. Glyph row r is drawn
 // on the surface's row y + r, higher on the screen, so each band of 8 rows
 // is stored bottom row first, band 0 (glyphs 0..31) first.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -72,9 +73,12 @@ const Glyph kGlyphs[] = {
 
 std::vector<unsigned char> WithHeader(int w, int h, const std::vector<unsigned char>& texels)
 {
-    std::vector<unsigned char> out = {static_cast<unsigned char>(w & 255), static_cast<unsigned char>(w >> 8),
-                                      static_cast<unsigned char>(h & 255), static_cast<unsigned char>(h >> 8)};
-    out.insert(out.end(), texels.begin(), texels.end());
+    std::vector<unsigned char> out(4 + texels.size());
+    out[0] = static_cast<unsigned char>(w & 255);
+    out[1] = static_cast<unsigned char>((w >> 8) & 255);
+    out[2] = static_cast<unsigned char>(h & 255);
+    out[3] = static_cast<unsigned char>((h >> 8) & 255);
+    std::copy(texels.begin(), texels.end(), out.begin() + 4);
     return out;
 }
 
