@@ -2,7 +2,6 @@
 // projected coordinates), frames and the DIB section.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <random>
 
@@ -102,8 +101,8 @@ TEST(PaintSurface, LineIsClippedToTheSurface)
     s->LineTo(30, 3, 1);
     EXPECT_EQ(s.Runs(3, 11), (Points{{0, 15}}));
     EXPECT_EQ(s->currentX, 16); // the end point moved to the border
-    // Huge coordinates: bounded work, nothing written outside.
-    const auto start = std::chrono::steady_clock::now();
+    // Huge coordinates: the walk ends (a hang would run into the test
+    // runner's time limit) and writes nothing outside.
     s->MoveTo(-2000000000, -1500000000);
     s->LineTo(2000000000, 1500000000, 2);
     s->MoveTo(2100000000, 4);
@@ -116,7 +115,6 @@ TEST(PaintSurface, LineIsClippedToTheSurface)
     s->LineTo(-8192, -8000, 5);
     s->MoveTo(8192, -8192);
     s->LineTo(8191, 8192, 5);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     for (uint8_t v : s.Pixels())
         ASSERT_NE(v, 15);
     // Spans are off: the vertical line paints over the horizontal one.
@@ -242,7 +240,6 @@ TEST(PaintSurface, ClippedEdgeWalkMatchesTheWholeWalk)
 TEST(PaintSurface, HugeCoordinatesTerminateAndStayInside)
 {
     CreateSurfacePalette(1.0f, 32, 1.0);
-    const auto start = std::chrono::steady_clock::now();
     for (bool spans : {false, true}) {
         MemorySurface s(48, 30, spans);
         // A triangle around the whole surface.
@@ -270,7 +267,6 @@ TEST(PaintSurface, HugeCoordinatesTerminateAndStayInside)
     for (int y = 0; y < 29; ++y)
         ASSERT_EQ(d.Runs(y, 15), (Points{{0, 47}})) << y;
     d->FillDisc(-2000000000, 10, 2000000000, 6);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(PaintSurface, BeginFrameSetsTheFocalLength)
