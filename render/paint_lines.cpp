@@ -34,8 +34,8 @@ int CPaintSurface::IsPixelFree(int y, int x) const
 
 void CPaintSurface::ClipLine(int* x0, int* y0, int x1, int y1) const
 {
-    const int limit = 8192;
-    auto inRange = [limit](int v) { return v >= -limit && v <= limit; };
+    constexpr int limit = 8192;
+    auto inRange = [](int v) { return v >= -limit && v <= limit; };
     if (!inRange(*x0) || !inRange(*y0) || !inRange(x1) || !inRange(y1))
         return;
     // Only the first point moves, along the segment; an axis along which
@@ -123,8 +123,8 @@ void CPaintSurface::LineTo(int x, int y, int colour)
 {
     int ex = x, ey = y;
     int sx = currentX, sy = currentY;
-    const int limit = 8192;
-    auto inRange = [limit](int v) { return v >= -limit && v <= limit; };
+    constexpr int limit = 8192;
+    auto inRange = [](int v) { return v >= -limit && v <= limit; };
     bool visible = true;
     if (!inRange(ex) || !inRange(ey) || !inRange(sx) || !inRange(sy)) {
         // Far beyond the surface: cut the segment to it on both axes first,
@@ -142,8 +142,8 @@ void CPaintSurface::LineTo(int x, int y, int colour)
         ClipLine(&ex, &ey, sx, sy);
         // The moved end may still lie far beside the surface (a segment
         // wholly outside it is extended to the border): cut again.
-        const int near = 16384;
-        auto isNear = [near](int v) { return v >= -near && v <= near; };
+        constexpr int near = 16384;
+        auto isNear = [](int v) { return v >= -near && v <= near; };
         if (!isNear(ex) || !isNear(ey) || !isNear(sx) || !isNear(sy)) {
             int64_t ax = sx, ay = sy, bx = ex, by = ey;
             visible = CutSegment(ax, ay, bx, by, -1, -1, width, height);
