@@ -13,7 +13,7 @@ namespace {
 
 // What the test-side builder puts into a file. The defaults make a file that
 // the writer reproduces byte for byte (version 266).
-struct FileSpec {
+struct FileLayout {
     int version = 266;
     int headerSize = -1;   // -1: the smallest block of the version, or 2472 for 266
     int partCountField = -1;  // -1: the parts really written (1)
@@ -49,26 +49,26 @@ public:
     std::vector<BYTE> b;
 };
 
-std::vector<BYTE> BuildFile(const FileSpec& spec)
+std::vector<BYTE> BuildFile(const FileLayout& layout)
 {
-    const int slots = spec.version < 262 ? 8 : 16;
-    int header = spec.headerSize;
+    const int slots = layout.version < 262 ? 8 : 16;
+    int header = layout.headerSize;
     if (header < 0)
-        header = spec.version == 266 ? 2472 : 404 + 48 * slots;
+        header = layout.version == 266 ? 2472 : 404 + 48 * slots;
     Bytes f;
-    f.I16(spec.partCountField < 0 ? 1 : spec.partCountField);
+    f.I16(layout.partCountField < 0 ? 1 : layout.partCountField);
     f.I16(420);
-    f.I16(spec.groups);
-    f.I16(spec.version);
+    f.I16(layout.groups);
+    f.I16(layout.version);
     f.I16(header);
     const size_t blockStart = f.b.size();
     f.I16(5);  // radius
-    f.I16(spec.points);
+    f.I16(layout.points);
     f.I16(7);
     f.I16(8);
     f.I16(9);
     for (int i = 0; i < MESH_MAX_POINTS; ++i) {
-        f.I16(i < spec.points ? i * 2 : 0);
+        f.I16(i < layout.points ? i * 2 : 0);
         f.I16(i * 10);
         f.I16(-i);
         f.I16(i + 1);
@@ -90,54 +90,54 @@ std::vector<BYTE> BuildFile(const FileSpec& spec)
     }
     if ((int)(f.b.size() - blockStart) <= header)
         f.Fill(header - (f.b.size() - blockStart), 0);
-    for (int i = 0; i < spec.groups; ++i) {
+    for (int i = 0; i < layout.groups; ++i) {
         f.I16(i);
         f.I16(2 * i);
         f.I16(-3 * i);
     }
     // The one part.
-    f.I16(spec.type);
+    f.I16(layout.type);
     for (int i = 0; i < MESH_MAX_VERTICES; ++i) {
-        CMeshVertex v = i < (int)spec.vertices.size() ? spec.vertices[i] : CMeshVertex{i, -i, 2 * i};
+        CMeshVertex v = i < (int)layout.vertices.size() ? layout.vertices[i] : CMeshVertex{i, -i, 2 * i};
         f.I16(v.x);
         f.I16(v.y);
         f.I16(v.z);
     }
-    f.U8(spec.vertexCount);
+    f.U8(layout.vertexCount);
     f.U8(7);  // joint id
     f.I16(1);
     f.I16(2);
     f.I16(3);
     f.I16(0);
     f.I16(0);
-    f.I16(spec.normalZ);
+    f.I16(layout.normalZ);
     f.I16(42);
     f.U8(1);
     f.U8(3);
     f.Fill(2, 0);
-    f.U32(spec.ownPixels ? 0x10000 : 0);
+    f.U32(layout.ownPixels ? 0x10000 : 0);
     for (int i = 0; i < 9; ++i)
         f.U32((uint32_t)(i * 1000 - 3000));
-    f.I16(spec.ownWidth);
-    f.I16(spec.ownHeight);
-    f.U8(spec.mode);
-    f.U8(spec.flags);
+    f.I16(layout.ownWidth);
+    f.I16(layout.ownHeight);
+    f.U8(layout.mode);
+    f.U8(layout.flags);
     f.U32(1);  // vertex normals follow
-    if (spec.ownPixels) {
-        int rows = spec.type == MESH_PART_SPHERE ? spec.ownWidth >> 1 : spec.ownHeight;
-        for (int i = 0; i < spec.ownWidth * rows; ++i)
+    if (layout.ownPixels) {
+        int rows = layout.type == MESH_PART_SPHERE ? layout.ownWidth >> 1 : layout.ownHeight;
+        for (int i = 0; i < layout.ownWidth * rows; ++i)
             f.U8(i & 0xFF);
     }
-    for (int i = 0; i < spec.vertexCount; ++i) {
-        f.I16(i == 0 ? spec.vertexNormalX : 0);
+    for (int i = 0; i < layout.vertexCount; ++i) {
+        f.I16(i == 0 ? layout.vertexNormalX : 0);
         f.I16(-i);
         f.I16(100);
     }
-    if (spec.version >= 263) {
+    if (layout.version >= 263) {
         f.I16(2);
         f.I16(3);
     }
-    if (spec.version >= 264) {
+    if (layout.version >= 264) {
         for (int i = 0; i < 4; ++i) {
             f.U32(i == 1 ? 2 : 0);
             f.U32(i == 1 ? 2 : 0);
@@ -146,22 +146,22 @@ std::vector<BYTE> BuildFile(const FileSpec& spec)
         f.Fill(4, 0x55);
     }
     f.Fill(4, 0x66);  // slot 0's pixels
-    if (spec.version >= 260) {
-        f.I16(spec.jointRecords);
-        for (int j = 0; j < spec.jointRecords; ++j) {
-            f.U32(spec.zeroJointFirst ? (j == 0 ? 0 : 6 + j) : 7 + j);
+    if (layout.version >= 260) {
+        f.I16(layout.jointRecords);
+        for (int j = 0; j < layout.jointRecords; ++j) {
+            f.U32(layout.zeroJointFirst ? (j == 0 ? 0 : 6 + j) : 7 + j);
             for (int k = 0; k < 18; ++k)
                 f.U32((k % 4 == 0) ? 32767 : 0);
-            f.U32(100 * (spec.zeroJointFirst ? j : j + 1));
+            f.U32(100 * (layout.zeroJointFirst ? j : j + 1));
             f.U32(16);
             f.U32(32);
             f.U32(48);
-            f.Fill(28, (BYTE)(spec.zeroJointFirst ? j : j + 1));
+            f.Fill(28, (BYTE)(layout.zeroJointFirst ? j : j + 1));
         }
     }
-    if (spec.version >= 261)
+    if (layout.version >= 261)
         f.I16(99);
-    if (spec.version == 266)
+    if (layout.version == 266)
         for (int i = 0; i < slots; ++i) {
             for (int v = 0; v < 4; ++v) {
                 bool has = i == 0 && v == 2;
@@ -204,7 +204,7 @@ protected:
 
 TEST_F(Ob3Test, Version266RoundTripsByteForByte)
 {
-    std::vector<BYTE> file = BuildFile(FileSpec());
+    std::vector<BYTE> file = BuildFile(FileLayout());
     CMesh mesh;
     ASSERT_TRUE(mesh.ReadBytes(file.data(), file.size()));
     std::vector<BYTE> first = WriteToBytes(mesh);
@@ -217,7 +217,7 @@ TEST_F(Ob3Test, Version266RoundTripsByteForByte)
 
 TEST_F(Ob3Test, ScaledMeshWritesFileUnits)
 {
-    std::vector<BYTE> file = BuildFile(FileSpec());
+    std::vector<BYTE> file = BuildFile(FileLayout());
     CMesh mesh;
     ASSERT_TRUE(mesh.ReadBytes(file.data(), file.size()));
     // As the model cache loads it: scaled by 16 once, then drawing runs at 0.
@@ -233,10 +233,10 @@ TEST_F(Ob3Test, ScaledMeshWritesFileUnits)
 
 TEST_F(Ob3Test, ReadsEveryFieldOfVersion266)
 {
-    FileSpec spec;
-    spec.jointRecords = 3;
-    spec.zeroJointFirst = true;
-    std::vector<BYTE> file = BuildFile(spec);
+    FileLayout layout;
+    layout.jointRecords = 3;
+    layout.zeroJointFirst = true;
+    std::vector<BYTE> file = BuildFile(layout);
     CMesh mesh;
     ASSERT_TRUE(mesh.ReadBytes(file.data(), file.size()));
     EXPECT_EQ(mesh.m_nVersion, 266);
@@ -293,11 +293,11 @@ TEST_F(Ob3Test, ReadsOlderVersions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
-        FileSpec spec;
-        spec.version = c.version;
-        spec.jointRecords = 3;
-        spec.zeroJointFirst = true;
-        std::vector<BYTE> file = BuildFile(spec);
+        FileLayout layout;
+        layout.version = c.version;
+        layout.jointRecords = 3;
+        layout.zeroJointFirst = true;
+        std::vector<BYTE> file = BuildFile(layout);
         CMesh mesh;
         ASSERT_TRUE(mesh.ReadBytes(file.data(), file.size()));
         EXPECT_EQ(mesh.m_nVersion, 266);
@@ -323,10 +323,10 @@ TEST_F(Ob3Test, ReadsOlderVersions)
 TEST_F(Ob3Test, PartFixupsAtLoad)
 {
     // Flags bits 6 and 7 are cleared; vertex normals are limited to 255.
-    FileSpec spec;
-    spec.flags = 0xC5;
-    spec.vertexNormalX = 300;
-    std::vector<BYTE> file = BuildFile(spec);
+    FileLayout layout;
+    layout.flags = 0xC5;
+    layout.vertexNormalX = 300;
+    std::vector<BYTE> file = BuildFile(layout);
     CMesh mesh;
     ASSERT_TRUE(mesh.ReadBytes(file.data(), file.size()));
     EXPECT_EQ(mesh.m_pParts[0].m_nFlags, 0x05);
@@ -337,11 +337,11 @@ TEST_F(Ob3Test, WindingFollowsTheNormal)
 {
     // The first three vertices are collinear, so the fourth decides; the
     // normal points down, so the order is reversed, normals with it.
-    FileSpec spec;
-    spec.vertices = {{0, 0, 0}, {50, 0, 0}, {100, 0, 0}, {100, 100, 0}};
-    spec.normalZ = -127;
-    spec.vertexNormalX = 33;
-    std::vector<BYTE> file = BuildFile(spec);
+    FileLayout layout;
+    layout.vertices = {{0, 0, 0}, {50, 0, 0}, {100, 0, 0}, {100, 100, 0}};
+    layout.normalZ = -127;
+    layout.vertexNormalX = 33;
+    std::vector<BYTE> file = BuildFile(layout);
     CMesh mesh;
     ASSERT_TRUE(mesh.ReadBytes(file.data(), file.size()));
     const CMeshPart& part = mesh.m_pParts[0];
@@ -351,18 +351,18 @@ TEST_F(Ob3Test, WindingFollowsTheNormal)
     EXPECT_EQ(part.m_pVertexNormals[3].x, 33);
     EXPECT_EQ(part.m_pVertexNormals[0].y, -3);
 
-    spec.normalZ = 127;
-    file = BuildFile(spec);
+    layout.normalZ = 127;
+    file = BuildFile(layout);
     ASSERT_TRUE(mesh.ReadBytes(file.data(), file.size()));
     EXPECT_EQ(mesh.m_pParts[0].m_Vertices[0].x, 0);
 }
 
 TEST_F(Ob3Test, SpreadComputedWhenNoPartCarriesOne)
 {
-    FileSpec spec;
-    spec.mode = 0x03;
-    spec.vertices = {{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}};
-    std::vector<BYTE> file = BuildFile(spec);
+    FileLayout layout;
+    layout.mode = 0x03;
+    layout.vertices = {{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}};
+    std::vector<BYTE> file = BuildFile(layout);
     CMesh mesh;
     ASSERT_TRUE(mesh.ReadBytes(file.data(), file.size()));
     // Standard deviations 10, 10 and 0: (10 + 10 + 0) / 2.
@@ -385,37 +385,37 @@ TEST_F(Ob3Test, HostileFilesAreRefused)
 {
     struct Case {
         const char* what;
-        void (*change)(FileSpec&);
+        void (*change)(FileLayout&);
     };
     const Case cases[] = {
-        {"negative part count", [](FileSpec& s) { s.partCountField = -1 & 0xFFFF; }},
-        {"part count beyond the file", [](FileSpec& s) { s.partCountField = 32767; }},
-        {"17 vertices", [](FileSpec& s) { s.vertexCount = 17; }},
-        {"31 groups", [](FileSpec& s) { s.groups = 31; }},
-        {"negative groups", [](FileSpec& s) { s.groups = 0xFFFF; }},
+        {"negative part count", [](FileLayout& s) { s.partCountField = -1 & 0xFFFF; }},
+        {"part count beyond the file", [](FileLayout& s) { s.partCountField = 32767; }},
+        {"17 vertices", [](FileLayout& s) { s.vertexCount = 17; }},
+        {"31 groups", [](FileLayout& s) { s.groups = 31; }},
+        {"negative groups", [](FileLayout& s) { s.groups = 0xFFFF; }},
         {"17 joints after the id-0 record",
-         [](FileSpec& s) {
+         [](FileLayout& s) {
              s.jointRecords = 18;
              s.zeroJointFirst = true;
          }},
-        {"17 joints", [](FileSpec& s) { s.jointRecords = 17; }},
-        {"negative joints", [](FileSpec& s) { s.jointRecords = 0xFFFF; }},
-        {"20 named points", [](FileSpec& s) { s.points = 20; }},
-        {"negative named points", [](FileSpec& s) { s.points = 0xFFFF; }},
-        {"version 257", [](FileSpec& s) { s.version = 257; }},
-        {"version 267", [](FileSpec& s) { s.version = 267; }},
-        {"header too small", [](FileSpec& s) { s.headerSize = 1171; }},
-        {"old header too small", [](FileSpec& s) { s.version = 261; s.headerSize = 787; }},
-        {"own texture 0 wide", [](FileSpec& s) { s.ownWidth = 0; }},
-        {"own texture 2048 high", [](FileSpec& s) { s.ownHeight = 2048; }},
-        {"negative own texture", [](FileSpec& s) { s.ownWidth = -4; s.ownHeight = -4; }},
-        {"sphere texture 1 wide", [](FileSpec& s) { s.type = MESH_PART_SPHERE; s.ownWidth = 1; }},
+        {"17 joints", [](FileLayout& s) { s.jointRecords = 17; }},
+        {"negative joints", [](FileLayout& s) { s.jointRecords = 0xFFFF; }},
+        {"20 named points", [](FileLayout& s) { s.points = 20; }},
+        {"negative named points", [](FileLayout& s) { s.points = 0xFFFF; }},
+        {"version 257", [](FileLayout& s) { s.version = 257; }},
+        {"version 267", [](FileLayout& s) { s.version = 267; }},
+        {"header too small", [](FileLayout& s) { s.headerSize = 1171; }},
+        {"old header too small", [](FileLayout& s) { s.version = 261; s.headerSize = 787; }},
+        {"own texture 0 wide", [](FileLayout& s) { s.ownWidth = 0; }},
+        {"own texture 2048 high", [](FileLayout& s) { s.ownHeight = 2048; }},
+        {"negative own texture", [](FileLayout& s) { s.ownWidth = -4; s.ownHeight = -4; }},
+        {"sphere texture 1 wide", [](FileLayout& s) { s.type = MESH_PART_SPHERE; s.ownWidth = 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FileSpec spec;
-        c.change(spec);
-        std::vector<BYTE> file = BuildFile(spec);
+        FileLayout layout;
+        c.change(layout);
+        std::vector<BYTE> file = BuildFile(layout);
         CMesh mesh;
         EXPECT_FALSE(mesh.ReadBytes(file.data(), file.size()));
         // Refused means empty, as after Free.
@@ -430,24 +430,24 @@ TEST_F(Ob3Test, CapacitiesThemselvesAreAccepted)
     // 16 joints once the id-0 record is dropped; 16 vertices; 30 groups; 19
     // points; a 1024 x 1024 own texture; a part's size fields that hold no
     // texture are not checked.
-    FileSpec spec;
-    spec.jointRecords = 17;
-    spec.zeroJointFirst = true;
-    spec.vertexCount = 16;
-    spec.groups = 30;
-    spec.points = 19;
-    std::vector<BYTE> file = BuildFile(spec);
+    FileLayout layout;
+    layout.jointRecords = 17;
+    layout.zeroJointFirst = true;
+    layout.vertexCount = 16;
+    layout.groups = 30;
+    layout.points = 19;
+    std::vector<BYTE> file = BuildFile(layout);
     CMesh mesh;
     ASSERT_TRUE(mesh.ReadBytes(file.data(), file.size()));
     EXPECT_EQ(mesh.m_nJoints, 16);
 
-    FileSpec big;
+    FileLayout big;
     big.ownWidth = 1024;
     big.ownHeight = 1024;
     file = BuildFile(big);
     EXPECT_TRUE(mesh.ReadBytes(file.data(), file.size()));
 
-    FileSpec dot;
+    FileLayout dot;
     dot.type = MESH_PART_DOT;
     dot.ownPixels = false;
     dot.ownWidth = 0;
@@ -458,7 +458,7 @@ TEST_F(Ob3Test, CapacitiesThemselvesAreAccepted)
 
 TEST_F(Ob3Test, EveryShortReadIsRefused)
 {
-    std::vector<BYTE> file = BuildFile(FileSpec());
+    std::vector<BYTE> file = BuildFile(FileLayout());
     CMesh mesh;
     for (size_t n = 0; n < file.size(); ++n) {
         std::vector<BYTE> cut(file.begin(), file.begin() + n);
@@ -469,7 +469,7 @@ TEST_F(Ob3Test, EveryShortReadIsRefused)
 
 TEST_F(Ob3Test, WriterRefusesValuesThatDoNotFit)
 {
-    std::vector<BYTE> file = BuildFile(FileSpec());
+    std::vector<BYTE> file = BuildFile(FileLayout());
     CMesh mesh;
     ASSERT_TRUE(mesh.ReadBytes(file.data(), file.size()));
     mesh.m_pParts[0].m_Vertices[2].y = 40000;
@@ -481,7 +481,7 @@ TEST_F(Ob3Test, WriterRefusesValuesThatDoNotFit)
 
 TEST_F(Ob3Test, ReadingAgainReplacesTheMesh)
 {
-    std::vector<BYTE> file = BuildFile(FileSpec());
+    std::vector<BYTE> file = BuildFile(FileLayout());
     CMesh mesh;
     ASSERT_TRUE(mesh.ReadBytes(file.data(), file.size()));
     ASSERT_TRUE(mesh.ReadBytes(file.data(), file.size()));
