@@ -82,6 +82,9 @@ struct CTileContext {
     CWorld* world;
     MatrixQ15 matrix;
     INT x, y, z;  // tile origin, world units
+    // Set by the terrain pass once it has readied the height map's sample
+    // cache for the tile's draw.
+    bool samplesPrepared;
 };
 
 enum {

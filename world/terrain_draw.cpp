@@ -53,13 +53,23 @@ int CWorld::FilterTerrainPart(CMesh*, int, INT*, void* context, CMeshPart** part
     const CTileContext* tile = static_cast<const CTileContext*>(context);
     if (!tile || !tile->world || !tile->world->m_pHeightMap || !part || !*part)
         return 1;
+    const CMeshPart& source = **part;
+    const int n = source.m_nVertexCount < (int)MESH_MAX_VERTICES ? (int)source.m_nVertexCount : (int)MESH_MAX_VERTICES;
+    // A part with no vertex at height 0 is drawn as it stands.
+    bool lifts = source.m_RefPoint.y == 0;
+    for (int i = 0; i < n && !lifts; ++i)
+        lifts = source.m_Vertices[i].y == 0;
+    for (int k = 0; k < 3 && !lifts; ++k)
+        lifts = source.m_Plane[k].y == 0;
+    if (!lifts)
+        return 1;
     const CHeightMap& map = *tile->world->m_pHeightMap;
-    map.PrepareSampleCache();
+    if (!tile->samplesPrepared)
+        map.PrepareSampleCache();
     // One shared scratch part: the drawer consumes it before it asks for
     // the next part.
     static CMeshPart s_Scratch;
-    s_Scratch = **part;
-    const int n = s_Scratch.m_nVertexCount < (int)MESH_MAX_VERTICES ? (int)s_Scratch.m_nVertexCount : (int)MESH_MAX_VERTICES;
+    s_Scratch = source;
     for (int i = 0; i < n; ++i) {
         CMeshVertex& v = s_Scratch.m_Vertices[i];
         if (v.y == 0)
@@ -227,6 +237,12 @@ void CWorld::DrawTerrainTiles(const CTerrainCamera& camera, INT height, CMesh* m
         const bool lit = mesh ? true : (tileModel && tileModel->m_bLit);
         if (m_bCoarseTexture && lit)
             SetRenderQuality(500);
+        if (m_pHeightMap) {
+            // The height map stays as it is through the tile's draw: its
+            // sample cache is checked once here rather than for every part.
+            m_pHeightMap->PrepareSampleCache();
+            context.samplesPrepared = true;
+        }
         tileMesh->Draw(camera.surface, r2, view.x, view.y, view.z, FilterTerrainPart, &context);
         SetRenderQuality(savedQuality);
         g_TextureVariant = 0;
