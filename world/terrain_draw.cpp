@@ -9,6 +9,8 @@
 #include "flight/flight_model.h"
 #include "render/mesh.h"
 #include "render/mesh_draw.h"
+#include "render/mesh_math.h"
+#include "render/paint.h"
 #include "render/model.h"
 #include "render/quality.h"
 #include "shell/main_window.h"
@@ -123,6 +125,75 @@ INT TileIndexAt(INT v)
 }
 
 namespace {
+
+// The bounds of a tile mesh's vertices (model units), found once per world.
+// null when the mesh has parts the box does not describe: spheres,
+// billboards and dots reach past their vertices, and joints move parts.
+const CWorld::CTileBounds* TileBoundsOf(std::vector<CWorld::CTileBounds>& known, const CMesh* mesh)
+{
+    for (const CWorld::CTileBounds& b : known)
+        if (b.mesh == mesh)
+            return b.lo[0] <= b.hi[0] ? &b : nullptr;
+    CWorld::CTileBounds b{mesh, {INT32_MAX, INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN, INT32_MIN}};
+    bool boxed = mesh->m_nJoints == 0;
+    for (int i = 0; i < mesh->m_nParts && boxed; ++i) {
+        const CMeshPart& part = mesh->m_pParts[i];
+        if (part.m_nType != MESH_PART_FLAT && part.m_nType != MESH_PART_TEXTURED &&
+            part.m_nType != MESH_PART_POLYLINE) {
+            boxed = false;
+            break;
+        }
+        const int n = std::min<int>(part.m_nVertexCount, MESH_MAX_VERTICES);
+        for (int k = 0; k < n; ++k) {
+            const INT v[3] = {part.m_Vertices[k].x, part.m_Vertices[k].y, part.m_Vertices[k].z};
+            for (int a = 0; a < 3; ++a) {
+                b.lo[a] = std::min(b.lo[a], v[a]);
+                b.hi[a] = std::max(b.hi[a], v[a]);
+            }
+        }
+    }
+    if (!boxed || b.lo[0] > b.hi[0]) {
+        b.lo[0] = 1;
+        b.hi[0] = 0;
+    }
+    known.push_back(b);
+    const CWorld::CTileBounds& stored = known.back();
+    return stored.lo[0] <= stored.hi[0] ? &stored : nullptr;
+}
+
+// Is the box, turned by the matrix and placed at the view position, wholly
+// outside one side of the view pyramid? Then nothing of the tile reaches
+// the surface and its draw is skipped. The pyramid's sides pass through
+// the eye and the surface's edges, widened by a few pixels for rounding;
+// a corner behind the eye is tested against the same planes, so the test
+// holds for tiles around the eye as well.
+bool BoxOutOfSight(const CPaintSurface& surface, const MatrixQ15& matrix, const VectorQ15& at, const INT lo[3],
+                   const INT hi[3])
+{
+    const int64_t f = g_FocalLength;
+    if (f <= 0)
+        return false;
+    const int64_t margin = 4;
+    const int64_t left = surface.centreX + margin, right = surface.width - surface.centreX + margin;
+    const int64_t top = surface.centreY + margin, bottom = surface.height - surface.centreY + margin;
+    unsigned outside = 0xF;  // a bit per side: every corner so far beyond it
+    for (int c = 0; c < 8 && outside; ++c) {
+        const VectorQ15 p = Rotate64(matrix, (c & 1) ? hi[0] : lo[0], (c & 2) ? hi[1] : lo[1],
+                                     (c & 4) ? hi[2] : lo[2]);
+        const int64_t x = (int64_t)p.x + at.x, y = (int64_t)p.y + at.y, z = (int64_t)p.z + at.z;
+        unsigned beyond = 0;
+        if (x * f + left * z < 0)
+            beyond |= 1;
+        if (right * z - x * f < 0)
+            beyond |= 2;
+        if (y * f + top * z < 0)
+            beyond |= 4;
+        if (bottom * z - y * f < 0)
+            beyond |= 8;
+        outside &= beyond;
+    }
+    return outside != 0;
+}
 
 // Texture variant by squared tile distance.
 int VariantFor(int d)
@@ -242,6 +313,21 @@ void CWorld::DrawTerrainTiles(const CTerrainCamera& camera, INT height, CMesh* m
             // sample cache is checked once here rather than for every part.
             m_pHeightMap->PrepareSampleCache();
             context.samplesPrepared = true;
+        }
+        if (const CTileBounds* bounds = TileBoundsOf(m_TileBounds, tileMesh)) {
+            // The height map lifts ground vertices from 0 to its own range.
+            INT lo[3] = {bounds->lo[0], bounds->lo[1], bounds->lo[2]};
+            INT hi[3] = {bounds->hi[0], bounds->hi[1], bounds->hi[2]};
+            if (m_pHeightMap && !mesh) {
+                const INT a = m_pHeightMap->HeightFromIndex(0), b = m_pHeightMap->HeightFromIndex(255);
+                lo[1] = std::min({lo[1], a, b, 0});
+                hi[1] = std::max({hi[1], a, b, 0});
+            }
+            if (BoxOutOfSight(*camera.surface, r2, view, lo, hi)) {
+                SetRenderQuality(savedQuality);
+                g_TextureVariant = 0;
+                return;
+            }
         }
         tileMesh->Draw(camera.surface, r2, view.x, view.y, view.z, FilterTerrainPart, &context);
         SetRenderQuality(savedQuality);

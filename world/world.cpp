@@ -113,6 +113,7 @@ void CWorld::Clear()
         delete m_pHeightMap;
     }
     m_pHeightMap = nullptr;
+    m_TileBounds.clear();
     delete[] m_pPoints;
     m_pPoints = nullptr;
     m_nPoints = 0;

@@ -3,6 +3,8 @@
 // stars, thermals and clouds, traffic, the user aircraft and the weather.
 #pragma once
 
+#include <vector>
+
 #include "core/array.h"
 #include "core/fixed.h"
 #include "core/wstring.h"
@@ -200,6 +202,15 @@ public:
     INT m_bAirportStations; // Dyn\ATC
     INT m_bMapView;
     CHeightMap* m_pHeightMap;
+    // The terrain pass's bounds of each tile mesh it has drawn (model
+    // units, before the height map lifts the ground), for the view-pyramid
+    // test that skips tiles out of sight. The meshes live as long as the
+    // world, so the list is emptied with it.
+    struct CTileBounds {
+        const class CMesh* mesh;
+        INT lo[3], hi[3];
+    };
+    std::vector<CTileBounds> m_TileBounds;
     CWString m_SceneryName;
     CWString m_AircraftName;
     CWeatherBlock m_Weather;
