@@ -7,9 +7,11 @@
 // FillGouraud writes each gap exactly.
 #include <cstring>
 
+#include "render/fill_bytes.h"
 #include "render/paint.h"
 #include "render/paint_edge_stepper.h"
 #include "render/palette.h"
+#include "render/span_fill.h"
 
 namespace {
 
@@ -26,34 +28,35 @@ void CPaintSurface::FillFlat(int index)
     const uint8_t value = static_cast<uint8_t>(index);
     const int first = polygonTop > 0 ? polygonTop : 0;
     const int last = polygonBottom < height - 1 ? polygonBottom : height - 1;
+    const int w = width;
+    // Rows first..last lie within 0..height - 1 (at most 319 rows, inside the
+    // coverage lists), so of MarkSpan's limits only the column one is left.
+    const bool record = spansOn != 0;
     for (int r = first; r <= last; ++r) {
         const CEdgePair& e = edgeTable[r];
         if (e.right == kEdgeEmpty)
             continue;
         const int left = e.left > 0 ? e.left : 0;
-        const int right = e.right < width - 1 ? e.right : width - 1;
+        const int right = e.right < w - 1 ? e.right : w - 1;
         if (!(left < right))
             continue;
         uint8_t* row = Row(r);
+        // [a, b + 1], held to column width - 2.
         auto fill = [&](int a, int b) {
             if (!(a < b + 2))
                 return;
-            if (b > width - 3)
-                b = width - 3;
+            if (b > w - 3)
+                b = w - 3;
             if (b + 1 >= a)
-                std::memset(row + a, value, b + 2 - a);
+                FillBytes(row + a, value, static_cast<size_t>(b + 2 - a));
         };
-        if (!spansOn) {
+        if (!record) {
             fill(left, right);
             continue;
         }
-        const int count = spans.Count(r);
-        const int16_t* bounds = spans.Row(r);
-        int a, b, pos;
-        for (int found = SpanFirstGap(count, bounds, left, right, &a, &b, &pos); found;
-             found = SpanNextGap(count, bounds, left, right, &a, &b, &pos))
-            fill(a, b);
-        MarkSpan(r, left, right);
+        if (r < kSpanRows)
+            SpanFillGapsAndInsert(&spans.counts[r], spans.bounds[r], left, right,
+                                  right < w - 2 ? right : w - 2, fill);
     }
 }
 

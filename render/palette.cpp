@@ -1,6 +1,7 @@
 // Palette colours, shade tables and colour codes.
 #include "render/palette.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -53,11 +54,46 @@ int ShadeLevel(int value, int minimum)
     return level < 0 ? 0 : level;
 }
 
+// The unlimited level of entry i at scale 256: ((480 - i) x 11) >> 8, since
+// (256 x 480 - 256 i) >> 8 is exactly 480 - i. It falls as i grows, so each
+// level holds one run of entries; firstBelow[L] is where the levels below L
+// begin (entry 0 has level 20, entry 639 level -7).
+struct DepthRuns {
+    int firstBelow[kShadeLevels + 1];
+};
+
+constexpr DepthRuns MakeDepthRuns()
+{
+    DepthRuns runs{};
+    for (int level = 0; level <= kShadeLevels; ++level) {
+        int i = 0;
+        while (i < kShadeTableSize && (((480 - i) * 11) >> 8) >= level)
+            ++i;
+        runs.firstBelow[level] = i;
+    }
+    return runs;
+}
+
+constexpr DepthRuns kDepthRuns = MakeDepthRuns();
+
 } // namespace
 
 void BuildDepthShadeTable(int scale, int minimumLevel)
 {
     const int minimum = minimumLevel < 10 ? minimumLevel : 10;
+    if (scale == 256) {
+        // Every entry is its level limited to max(minimum, 0)..10: runs of
+        // levels 10 down to that limit, which takes the rest.
+        const int lowest = minimum > 0 ? minimum : 0;
+        int from = 0;
+        for (int level = 10; level > lowest; --level) {
+            const int to = kDepthRuns.firstBelow[level];
+            std::fill(g_ShadeTable + from, g_ShadeTable + to, 10 + kBaseColours * level);
+            from = to;
+        }
+        std::fill(g_ShadeTable + from, g_ShadeTable + kShadeTableSize, 10 + kBaseColours * lowest);
+        return;
+    }
     for (int i = 0; i < kShadeTableSize; ++i) {
         const int value = (((scale * 480 - scale * i) >> 8) * 11) >> 8;
         g_ShadeTable[i] = 10 + kBaseColours * ShadeLevel(value, minimum);

@@ -7,6 +7,7 @@
 // colour A where the view looks above the band, colour B below it, and in
 // FillSky the band image across the horizon.
 #include "core/fixed.h"
+#include "render/fill_bytes.h"
 #include "render/paint.h"
 #include "render/paint_edge_stepper.h"
 #include "render/sky.h"
@@ -118,8 +119,7 @@ void FillRange(CPaintSurface* s, int r, int start, int end, int colour)
     uint8_t* row = s->Row(r);
     const uint8_t index = static_cast<uint8_t>(colour);
     if (!s->spansOn) {
-        for (int x = start; x < end; ++x)
-            row[x] = index;
+        FillBytes(row + start, index, static_cast<size_t>(end - start));
         return;
     }
     const int count = s->spans.Count(r);
@@ -127,8 +127,7 @@ void FillRange(CPaintSurface* s, int r, int start, int end, int colour)
     int a, b, pos;
     for (int found = SpanFirstGap(count, bounds, start, end - 1, &a, &b, &pos); found;
          found = SpanNextGap(count, bounds, start, end - 1, &a, &b, &pos))
-        for (int x = a; x <= b; ++x)
-            row[x] = index;
+        FillBytes(row + a, index, static_cast<size_t>(b - a + 1));
 }
 
 int32_t Interpolate(int32_t vMin, int32_t vMax, int x, int xMin, int xMax)

@@ -1,64 +1,11 @@
-// Coverage lists: gap search and interval insertion on one row, and the
-// attitude indicator's disc recorder and two-tone filler.
+// Coverage lists: interval insertion on one row, and the attitude
+// indicator's disc recorder and two-tone filler.
 #include "render/span_buffer.h"
 
 #include <cstring>
 
 #include "render/midpoint_circle.h"
-
-int SpanFirstGap(int count, const int16_t* bounds, int lo, int hi, int* start, int* end,
-                 int* position)
-{
-    if (lo > hi)
-        return 0;
-    int i = 0;
-    while (i < count && bounds[i] <= lo)
-        ++i;
-    if (i < count) {
-        if ((i & 1) == 0) {
-            // lo lies in a gap.
-            *start = lo;
-            --i;
-        } else {
-            // lo lies inside the covered interval [b[i-1], b[i]).
-            *start = bounds[i];
-        }
-        if (i + 1 >= count) {
-            *end = hi;
-        } else {
-            const int next = bounds[i + 1] - 1;
-            *end = next < hi ? next : hi;
-        }
-        *position = i + 2;
-        return *end >= *start;
-    }
-    // No bound exceeds lo: the whole range, though a single column after the
-    // last interval counts as no gap.
-    *start = lo;
-    *end = hi;
-    *position = count;
-    return lo < hi;
-}
-
-int SpanNextGap(int count, const int16_t* bounds, int lo, int hi, int* start, int* end,
-                int* position)
-{
-    (void)lo;
-    const int p = *position;
-    if (p >= count)
-        return 0;
-    *start = bounds[p];
-    if (*start > hi)
-        return 0;
-    if (p + 1 >= count) {
-        *end = hi;
-    } else {
-        const int next = bounds[p + 1] - 1;
-        *end = next < hi ? next : hi;
-    }
-    *position = p + 2;
-    return *end >= *start;
-}
+#include "render/span_fill.h"
 
 namespace {
 
@@ -101,19 +48,11 @@ void SpanMergeTouching(int16_t* count, int16_t* bounds, int first)
     }
 }
 
-} // namespace
-
-void SpanInsert(int16_t* count, int16_t* bounds, int lo, int hi)
+// The insertion step by step, for any list: pairs inside the new interval
+// go, then the interval extends the one holding lo or goes in as a new pair,
+// and every pair out of order after it merges.
+void SpanInsertGeneral(int16_t* count, int16_t* bounds, int lo, int end)
 {
-    const int end = hi + 1;
-    if (end <= lo)
-        return;
-    if (*count == 0) {
-        bounds[0] = static_cast<int16_t>(lo);
-        bounds[1] = static_cast<int16_t>(end);
-        *count = 2;
-        return;
-    }
     int i = SpanRemoveInside(count, bounds, lo, end);
     while (i < *count && bounds[i] <= lo)
         ++i;
@@ -131,6 +70,41 @@ void SpanInsert(int16_t* count, int16_t* bounds, int lo, int hi)
     *count += 2;
     // Only the pairs next to the new bounds can be out of order.
     SpanMergeTouching(count, bounds, i - 1);
+}
+
+} // namespace
+
+// Why SpanInsertOrdered (render/span_fill.h) gives what the general steps
+// give on an ordered list with lo and end within 16 bits. The bounds within
+// [lo, end] are one run: starts and ends of intervals that overlap or touch
+// [lo, end). Dropping its pairs from the left joins every interval and gap
+// inside; what is left is at most one bound, and the interval holding or
+// touching lo is then extended to end, or a new pair goes in and the pairs
+// out of order next to it (an end equal to the next start) merge. Either way
+// the row becomes the union of the covered columns with [lo, end) as
+// maximal intervals. Only a full row differs: with fewer than two bounds in
+// the run nothing is dropped, so no room is made, and the row stays as it
+// is unless lo lies inside an interval (the run's one bound is that
+// interval's end, beyond lo), which is extended.
+void SpanInsert(int16_t* count, int16_t* bounds, int lo, int hi)
+{
+    const int end = hi + 1;
+    if (end <= lo)
+        return;
+    const int n = *count;
+    if (n == 0) {
+        bounds[0] = static_cast<int16_t>(lo);
+        bounds[1] = static_cast<int16_t>(end);
+        *count = 2;
+        return;
+    }
+    int atOrBelow, below, upToEnd;
+    if (lo < INT16_MIN || end > INT16_MAX ||
+        !SpanLocate(n, bounds, lo, end, &atOrBelow, &below, &upToEnd)) {
+        SpanInsertGeneral(count, bounds, lo, end);
+        return;
+    }
+    SpanInsertOrdered(count, bounds, n, below, upToEnd, lo, end);
 }
 
 void CSpanBuffer::Init(int rows)

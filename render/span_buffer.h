@@ -21,12 +21,62 @@ enum {
 
 // The first uncovered run [start, end] (inclusive) of columns inside [lo, hi].
 // Returns 1 when a gap was found; position is where SpanNextGap goes on.
-int SpanFirstGap(int count, const int16_t* bounds, int lo, int hi, int* start, int* end,
-                 int* position);
+// Both gap routines are defined here so that the fillers' row loops keep the
+// walk in registers.
+inline int SpanFirstGap(int count, const int16_t* bounds, int lo, int hi, int* start, int* end,
+                        int* position)
+{
+    if (lo > hi)
+        return 0;
+    int i = 0;
+    while (i < count && bounds[i] <= lo)
+        ++i;
+    if (i < count) {
+        if ((i & 1) == 0) {
+            // lo lies in a gap.
+            *start = lo;
+            --i;
+        } else {
+            // lo lies inside the covered interval [b[i-1], b[i]).
+            *start = bounds[i];
+        }
+        if (i + 1 >= count) {
+            *end = hi;
+        } else {
+            const int next = bounds[i + 1] - 1;
+            *end = next < hi ? next : hi;
+        }
+        *position = i + 2;
+        return *end >= *start;
+    }
+    // No bound exceeds lo: the whole range, though a single column after the
+    // last interval counts as no gap.
+    *start = lo;
+    *end = hi;
+    *position = count;
+    return lo < hi;
+}
 
 // The next gap after the one SpanFirstGap (or an earlier SpanNextGap) found.
-int SpanNextGap(int count, const int16_t* bounds, int lo, int hi, int* start, int* end,
-                int* position);
+inline int SpanNextGap(int count, const int16_t* bounds, int lo, int hi, int* start, int* end,
+                       int* position)
+{
+    (void)lo;
+    const int p = *position;
+    if (p >= count)
+        return 0;
+    *start = bounds[p];
+    if (*start > hi)
+        return 0;
+    if (p + 1 >= count) {
+        *end = hi;
+    } else {
+        const int next = bounds[p + 1] - 1;
+        *end = next < hi ? next : hi;
+    }
+    *position = p + 2;
+    return *end >= *start;
+}
 
 // Records the inclusive columns lo..hi as covered: the interval [lo, hi + 1).
 // A row already holding 128 bounds takes no new interval (an interval that

@@ -1,0 +1,340 @@
+// The one-pass coverage routines against the step-by-step ones they replace:
+// insertion on every small list and on full rows, the fused gap walk and
+// insertion of the flat filler, the byte filler and the depth shade table.
+// Each reference below is the routine as first written, kept here so that
+// any difference in any case shows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "render/fill_bytes.h"
+#include "render/palette.h"
+#include "render/span_fill.h"
+#include "tests/render/memory_surface.h"
+
+namespace {
+
+// --- The step-by-step insertion ---------------------------------------------
+
+void RefRemoveBounds(int16_t* count, int16_t* bounds, int k, int n)
+{
+    std::memmove(bounds + k, bounds + k + n, sizeof(int16_t) * (*count - k - n));
+    *count -= n;
+}
+
+void RefSpanInsert(int16_t* count, int16_t* bounds, int lo, int hi)
+{
+    const int end = hi + 1;
+    if (end <= lo)
+        return;
+    if (*count == 0) {
+        bounds[0] = static_cast<int16_t>(lo);
+        bounds[1] = static_cast<int16_t>(end);
+        *count = 2;
+        return;
+    }
+    int p = 0;
+    while (p < *count && bounds[p] < lo)
+        ++p;
+    int q = p;
+    while (q < *count && bounds[q] <= end)
+        ++q;
+    const int inside = (q - p) & ~1;
+    if (inside)
+        RefRemoveBounds(count, bounds, p, inside);
+    int i = p;
+    while (i < *count && bounds[i] <= lo)
+        ++i;
+    if (i & 1) {
+        if (bounds[i] < end)
+            bounds[i] = static_cast<int16_t>(end);
+        return;
+    }
+    if (*count >= kSpanMaxBounds)
+        return;
+    std::memmove(bounds + i + 2, bounds + i, sizeof(int16_t) * (*count - i));
+    bounds[i] = static_cast<int16_t>(lo);
+    bounds[i + 1] = static_cast<int16_t>(end);
+    *count += 2;
+    int k = i - 1 > 0 ? i - 1 : 0;
+    while (k + 1 < *count) {
+        if (bounds[k] >= bounds[k + 1])
+            RefRemoveBounds(count, bounds, k, 2);
+        else
+            ++k;
+    }
+}
+
+struct Row {
+    int16_t count = 0;
+    int16_t bounds[kSpanMaxBounds] = {};
+
+    std::vector<int> Bounds() const { return std::vector<int>(bounds, bounds + count); }
+};
+
+Row FromColumns(unsigned covered, int columns)
+{
+    Row row;
+    for (int x = 0; x < columns; ++x) {
+        const bool on = (covered >> x) & 1;
+        const bool before = x > 0 && ((covered >> (x - 1)) & 1);
+        if (on && !before)
+            row.bounds[row.count++] = static_cast<int16_t>(x);
+        if (!on && before)
+            row.bounds[row.count++] = static_cast<int16_t>(x);
+    }
+    if (columns > 0 && ((covered >> (columns - 1)) & 1))
+        row.bounds[row.count++] = static_cast<int16_t>(columns);
+    return row;
+}
+
+// Both insertions on copies of one row; the rows must stay equal.
+void ExpectSameInsert(const Row& row, int lo, int hi)
+{
+    Row ref = row, got = row;
+    RefSpanInsert(&ref.count, ref.bounds, lo, hi);
+    SpanInsert(&got.count, got.bounds, lo, hi);
+    ASSERT_EQ(got.Bounds(), ref.Bounds()) << "lo " << lo << " hi " << hi << " count " << row.count;
+}
+
+TEST(SpanInsertExact, EveryListOfTwelveColumnsAndEveryRange)
+{
+    const int columns = 12;
+    for (unsigned covered = 0; covered < (1u << columns); ++covered) {
+        const Row row = FromColumns(covered, columns);
+        for (int lo = -2; lo <= columns + 2; ++lo)
+            for (int hi = lo - 2; hi <= columns + 2; ++hi)
+                ExpectSameInsert(row, lo, hi);
+    }
+}
+
+// Full rows: 64 intervals of random widths and gaps; every range over them.
+TEST(SpanInsertExact, FullRowsTakeNoNewPairExactlyAsBefore)
+{
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> step(1, 3);
+    for (int round = 0; round < 6; ++round) {
+        Row row;
+        int x = step(rng) - 1;
+        while (row.count < kSpanMaxBounds) {
+            row.bounds[row.count++] = static_cast<int16_t>(x);
+            x += step(rng);
+        }
+        for (int lo = -2; lo <= x + 2; ++lo)
+            for (int hi = lo - 1; hi <= lo + 12 && hi <= x + 2; ++hi)
+                ExpectSameInsert(row, lo, hi);
+    }
+}
+
+// Lists no insertion leaves (out of order, odd counts, repeated bounds) and
+// bounds past 16 bits take the general steps and still agree.
+TEST(SpanInsertExact, UnorderedListsAndWideRangesAgree)
+{
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<int> value(-5, 60), countOf(1, 20);
+    for (int round = 0; round < 20000; ++round) {
+        Row row;
+        row.count = static_cast<int16_t>(countOf(rng));
+        for (int k = 0; k < row.count; ++k)
+            row.bounds[k] = static_cast<int16_t>(value(rng));
+        const int lo = value(rng);
+        ExpectSameInsert(row, lo, lo + value(rng) / 4);
+    }
+    const Row ordered = FromColumns(0x0F0F0u, 20);
+    for (int lo : {-40000, -32768, -32767, 0, 5, 32766, 32767, 40000})
+        for (int hi : {-40000, -1, 6, 20, 32766, 32767, 40000})
+            ExpectSameInsert(ordered, lo, hi);
+}
+
+// Sequences of insertions from an empty row, the way frames build them.
+TEST(SpanInsertExact, RandomSequencesAgreeThroughout)
+{
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> start(0, 180), length(-1, 30);
+    for (int round = 0; round < 400; ++round) {
+        Row ref, got;
+        for (int n = 0; n < 200; ++n) {
+            const int lo = start(rng), hi = lo + length(rng);
+            RefSpanInsert(&ref.count, ref.bounds, lo, hi);
+            SpanInsert(&got.count, got.bounds, lo, hi);
+            ASSERT_EQ(got.Bounds(), ref.Bounds()) << round << " " << n;
+        }
+    }
+}
+
+// --- The fused gap walk and insertion --------------------------------------
+
+using Gaps = std::vector<std::pair<int, int>>;
+
+TEST(SpanFillGapsAndInsert, WalksTheGapsAndInsertsAsTheSeparateRoutines)
+{
+    auto check = [](const Row& row, int lo, int hi, int coverHi) {
+        Gaps ref, got;
+        int a, b, pos;
+        for (int found = SpanFirstGap(row.count, row.bounds, lo, hi, &a, &b, &pos); found;
+             found = SpanNextGap(row.count, row.bounds, lo, hi, &a, &b, &pos))
+            ref.emplace_back(a, b);
+        Row refRow = row, gotRow = row;
+        RefSpanInsert(&refRow.count, refRow.bounds, lo, coverHi);
+        SpanFillGapsAndInsert(&gotRow.count, gotRow.bounds, lo, hi, coverHi,
+                              [&](int x0, int x1) { got.emplace_back(x0, x1); });
+        ASSERT_EQ(got, ref) << "lo " << lo << " hi " << hi << " count " << row.count;
+        ASSERT_EQ(gotRow.Bounds(), refRow.Bounds()) << "lo " << lo << " hi " << hi;
+    };
+    const int columns = 11;
+    for (unsigned covered = 0; covered < (1u << columns); ++covered) {
+        const Row row = FromColumns(covered, columns);
+        for (int lo = -1; lo <= columns + 1; ++lo)
+            for (int hi = lo - 1; hi <= columns + 1; ++hi)
+                for (int coverHi : {hi - 1, hi, hi + 1})
+                    check(row, lo, hi, coverHi);
+    }
+    // Unordered lists and wide ranges go the general way.
+    std::mt19937 rng(21);
+    std::uniform_int_distribution<int> value(-3, 40), countOf(1, 12);
+    for (int round = 0; round < 20000; ++round) {
+        Row row;
+        row.count = static_cast<int16_t>(countOf(rng));
+        for (int k = 0; k < row.count; ++k)
+            row.bounds[k] = static_cast<int16_t>(value(rng));
+        const int lo = value(rng), hi = lo + value(rng) / 3;
+        check(row, lo, hi, hi);
+    }
+    // Full rows, where no new pair goes in.
+    Row full;
+    for (int k = 0; k < kSpanMaxBounds; ++k)
+        full.bounds[full.count++] = static_cast<int16_t>(2 * k + (k & 1));
+    for (int lo = -2; lo <= 260; ++lo)
+        for (int hi = lo - 1; hi <= lo + 6; ++hi)
+            check(full, lo, hi, hi);
+    check(FromColumns(0x3C3u, 12), 3, 40000, 40000);
+    check(FromColumns(0x3C3u, 12), -40000, 5, 5);
+}
+
+// --- The flat filler --------------------------------------------------------
+
+// FillFlat as first written: the gap walk, the fill one pixel past each gap
+// and MarkSpan through the step-by-step insertion.
+void RefFillFlat(CPaintSurface& s, int index)
+{
+    const uint8_t value = static_cast<uint8_t>(index);
+    const int first = s.polygonTop > 0 ? s.polygonTop : 0;
+    const int last = s.polygonBottom < s.height - 1 ? s.polygonBottom : s.height - 1;
+    for (int r = first; r <= last; ++r) {
+        const CEdgePair& e = s.edgeTable[r];
+        if (e.right == kEdgeEmpty)
+            continue;
+        const int left = e.left > 0 ? e.left : 0;
+        const int right = e.right < s.width - 1 ? e.right : s.width - 1;
+        if (!(left < right))
+            continue;
+        uint8_t* row = s.Row(r);
+        auto fill = [&](int a, int b) {
+            if (!(a < b + 2))
+                return;
+            if (b > s.width - 3)
+                b = s.width - 3;
+            if (b + 1 >= a)
+                std::memset(row + a, value, b + 2 - a);
+        };
+        if (!s.spansOn) {
+            fill(left, right);
+            continue;
+        }
+        const int count = s.spans.Count(r);
+        const int16_t* bounds = s.spans.Row(r);
+        int a, b, pos;
+        for (int found = SpanFirstGap(count, bounds, left, right, &a, &b, &pos); found;
+             found = SpanNextGap(count, bounds, left, right, &a, &b, &pos))
+            fill(a, b);
+        RefSpanInsert(&s.spans.counts[r], s.spans.bounds[r], left,
+                      right > s.width - 2 ? s.width - 2 : right);
+    }
+}
+
+// Random rows straight into the edge tables, some far outside the surface,
+// drawn on two surfaces by the two fillers; pixels and lists stay equal.
+TEST(FillFlatExact, RandomRowsGiveTheSamePixelsAndLists)
+{
+    std::mt19937 rng(17);
+    for (int width : {3, 4, 23, 176}) {
+        for (bool spans : {true, false}) {
+            MemorySurface ref(width, 40, spans), got(width, 40, spans);
+            std::uniform_int_distribution<int> x(-20, width + 20), len(-4, width / 2 + 3),
+                row(-5, 45);
+            for (int polygon = 0; polygon < 3000; ++polygon) {
+                ref->BeginPolygon();
+                got->BeginPolygon();
+                int top = row(rng), bottom = row(rng);
+                if (top > bottom)
+                    std::swap(top, bottom);
+                for (int r = 0; r < 40; ++r) {
+                    CEdgePair e{kEdgeEmpty, kEdgeEmpty};
+                    if (r >= top && r <= bottom && rng() % 8) {
+                        e.left = x(rng);
+                        e.right = e.left + len(rng);
+                    }
+                    ref->edgeTable[r] = got->edgeTable[r] = e;
+                }
+                ref->polygonTop = got->polygonTop = top;
+                ref->polygonBottom = got->polygonBottom = bottom;
+                const int index = 1 + polygon % 200;
+                RefFillFlat(*ref.surface, index);
+                got->FillFlat(index);
+                ASSERT_EQ(got.Pixels(), ref.Pixels()) << width << " " << polygon;
+                for (int r = 0; r < 40; ++r) {
+                    ASSERT_EQ(got->spans.counts[r], ref->spans.counts[r]) << r;
+                    ASSERT_EQ(0, std::memcmp(got->spans.bounds[r], ref->spans.bounds[r],
+                                             sizeof(int16_t) * got->spans.counts[r]))
+                        << r;
+                }
+                if (polygon % 300 == 299) {
+                    ref->ClearSpans();
+                    got->ClearSpans();
+                }
+            }
+        }
+    }
+}
+
+// --- Bytes and tables -------------------------------------------------------
+
+TEST(FillBytes, WritesExactlyTheRun)
+{
+    std::vector<uint8_t> buffer(300);
+    for (size_t offset = 0; offset < 17; ++offset) {
+        for (size_t n = 0; n <= 200; ++n) {
+            std::fill(buffer.begin(), buffer.end(), 0);
+            FillBytes(buffer.data() + 40 + offset, 0xA5, n);
+            for (size_t k = 0; k < buffer.size(); ++k) {
+                const bool inside = k >= 40 + offset && k < 40 + offset + n;
+                ASSERT_EQ(buffer[k], inside ? 0xA5 : 0) << offset << " " << n << " " << k;
+            }
+        }
+    }
+}
+
+TEST(DepthShadeTable, RunsGiveEveryEntryOfTheFormula)
+{
+    for (int scale : {256, 0, 1, 255, 257, 512, -256, 100000}) {
+        for (int minimum = -4; minimum <= 14; ++minimum) {
+            BuildDepthShadeTable(scale, minimum);
+            const int limit = minimum < 10 ? minimum : 10;
+            for (int i = 0; i < kShadeTableSize; ++i) {
+                const int value = (((scale * 480 - scale * i) >> 8) * 11) >> 8;
+                int level = value < 10 ? value : 10;
+                if (level < limit)
+                    level = limit;
+                if (level < 0)
+                    level = 0;
+                ASSERT_EQ(g_ShadeTable[i], 10 + 19 * level)
+                    << "scale " << scale << " minimum " << minimum << " entry " << i;
+            }
+        }
+    }
+    BuildDepthShadeTable(256, 0);
+}
+
+} // namespace
