@@ -1,6 +1,8 @@
 #include "world/terrain.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -21,6 +23,13 @@ INT U16(const uint8_t* p)
     return p[0] | (p[1] << 8);
 }
 
+// Every height map, and every map read or freed, takes a serial of its own.
+std::atomic<uint64_t> g_NextHeightMapSerial{1};
+uint64_t NewHeightMapSerial()
+{
+    return g_NextHeightMapSerial.fetch_add(1, std::memory_order_relaxed);
+}
+
 // Truncates a float toward zero, saturating at the 32-bit range.
 INT TruncateFloat(double v)
 {
@@ -36,7 +45,7 @@ INT TruncateFloat(double v)
 
 CHeightMap::CHeightMap()
     : m_pBlock(nullptr), m_pPixels(nullptr), m_dScale(10.0), m_x0(0), m_z0(0), m_x1(0), m_z1(0), m_nCellX(0),
-      m_nCellZ(0), m_nWidth(0), m_nHeight(0)
+      m_nCellZ(0), m_nWidth(0), m_nHeight(0), m_nSerial(NewHeightMapSerial())
 {
 }
 
@@ -54,6 +63,7 @@ void CHeightMap::Free()
     // A later map may be read into the same memory: the cached heights
     // must not pass for its own.
     m_SampleSource = {};
+    m_nSerial = NewHeightMapSerial();
 }
 
 int CHeightMap::Load(const WCHAR* path)
@@ -93,6 +103,7 @@ int CHeightMap::LoadBytes(const uint8_t* data, size_t size)
     m_pPixels = m_pBlock + kInfoHeader + table;
     m_nWidth = width;
     m_nHeight = height;
+    m_nSerial = NewHeightMapSerial();
     return 1;
 }
 
@@ -186,4 +197,112 @@ const MatrixQ15& TileRotationMatrix(int rotation)
         {{32767, 0, 0, 0, 32767, 0, 0, 0, 32767}},
     };
     return kMatrices[rotation & 3];
+}
+
+namespace {
+// The slot of a tile index: kSpan consecutive indices take kSpan slots.
+int SpanSlot(INT v)
+{
+    const int r = (int)(v % CTerrainLifts::kSpan);
+    return r < 0 ? r + CTerrainLifts::kSpan : r;
+}
+}  // namespace
+
+void CTerrainLifts::Release(Tile& tile)
+{
+    tile = Tile{};
+}
+
+void CTerrainLifts::BeginPass(INT tx, INT tz, INT range, const CHeightMap& map)
+{
+    ++m_nPass;
+    const CHeightMap::SampleKey key = map.CurrentSampleKey();
+    if (m_nMapGeneration == 0 || !(key == m_MapKey)) {
+        m_MapKey = key;
+        ++m_nMapGeneration;
+    }
+    if (tx == m_nCentreX && tz == m_nCentreZ && range == m_nRange)
+        return;
+    m_nCentreX = tx;
+    m_nCentreZ = tz;
+    m_nRange = range;
+    const int64_t reach = (int64_t)range + 1;
+    for (Tile& tile : m_Tiles)
+        if (tile.used && (std::llabs((int64_t)tile.X - tx) > reach || std::llabs((int64_t)tile.Z - tz) > reach))
+            Release(tile);
+}
+
+const CTerrainLifts::MeshCopy& CTerrainLifts::CheckedMesh(const CMesh& mesh, int& index)
+{
+    if (index < 0 || (size_t)index >= m_Meshes.size() || m_Meshes[index].mesh != &mesh) {
+        index = -1;
+        for (size_t i = 0; i < m_Meshes.size(); ++i)
+            if (m_Meshes[i].mesh == &mesh) {
+                index = (int)i;
+                break;
+            }
+        if (index < 0) {
+            if (m_Meshes.size() >= kMaxMeshes) {
+                // Meshes come and go (a field model made anew): start over
+                // rather than keep copies of meshes long gone.
+                m_Meshes.clear();
+                for (Tile& tile : m_Tiles)
+                    Release(tile);
+            }
+            m_Meshes.push_back(MeshCopy{&mesh, nullptr, -1, {}, 0, m_nPass - 1});
+            index = (int)m_Meshes.size() - 1;
+        }
+    }
+    MeshCopy& copy = m_Meshes[index];
+    if (copy.checkedPass == m_nPass)
+        return copy;
+    copy.checkedPass = m_nPass;
+    const size_t bytes = mesh.m_pParts && mesh.m_nParts > 0 ? (size_t)mesh.m_nParts * sizeof(CMeshPart) : 0;
+    if (copy.parts == mesh.m_pParts && copy.count == mesh.m_nParts && copy.bytes.size() == bytes &&
+        (bytes == 0 || std::memcmp(copy.bytes.data(), mesh.m_pParts, bytes) == 0))
+        return copy;
+    // New, or its parts were written: the tiles made from it are stale.
+    copy.parts = mesh.m_pParts;
+    copy.count = mesh.m_nParts;
+    copy.bytes.resize(bytes);
+    if (bytes)
+        std::memcpy(copy.bytes.data(), mesh.m_pParts, bytes);
+    copy.generation = ++m_nNextGeneration;
+    return copy;
+}
+
+CTerrainLifts::Tile& CTerrainLifts::TileAt(INT X, INT Z, const CMesh& mesh, INT rotation, INT x, INT y, INT z)
+{
+    Tile& tile = m_Tiles[SpanSlot(X) * kSpan + SpanSlot(Z)];
+    int meshIndex = tile.meshIndex;
+    const MeshCopy& copy = CheckedMesh(mesh, meshIndex);
+    tile.meshIndex = meshIndex;
+    if (tile.used && tile.X == X && tile.Z == Z && tile.mesh == &mesh && tile.meshGeneration == copy.generation &&
+        tile.mapGeneration == m_nMapGeneration && tile.rotation == rotation && tile.x == x && tile.y == y &&
+        tile.z == z)
+        return tile;
+    const size_t count = mesh.m_pParts && mesh.m_nParts > 0 ? (size_t)mesh.m_nParts : 0;
+    tile.used = true;
+    tile.X = X;
+    tile.Z = Z;
+    tile.mesh = &mesh;
+    tile.meshGeneration = copy.generation;
+    tile.mapGeneration = m_nMapGeneration;
+    tile.rotation = rotation;
+    tile.x = x;
+    tile.y = y;
+    tile.z = z;
+    tile.source = mesh.m_pParts;
+    tile.count = (unsigned)count;
+    tile.parts.resize(count);
+    tile.drawn.assign(count, nullptr);
+    return tile;
+}
+
+int CTerrainLifts::TileCount() const
+{
+    int n = 0;
+    for (const Tile& tile : m_Tiles)
+        n += tile.used;
+    return n;
 }

@@ -9,8 +9,10 @@
 
 #include "core/fixed.h"
 #include "platform/types.h"
+#include "render/mesh.h"
 
 class CWorld;
+class CHeightMap;
 
 class CHeightMap {
 public:
@@ -50,6 +52,22 @@ public:
         return e.height;
     }
 
+    // What the samples are taken from. Two equal keys give the same sample
+    // at every point: a map freed, read anew or made anew never takes an
+    // earlier key, even in the same memory.
+    struct SampleSource {
+        const BYTE* pixels;
+        double scale;
+        INT x0, z0, x1, z1, cellX, cellZ, width, height;
+        bool operator==(const SampleSource&) const = default;
+    };
+    struct SampleKey {
+        uint64_t serial;
+        SampleSource source;
+        bool operator==(const SampleKey&) const = default;
+    };
+    SampleKey CurrentSampleKey() const { return {m_nSerial, CurrentSource()}; }
+
     BYTE* m_pBlock;   // ten header words, the colour table, the pixels
     BYTE* m_pPixels;
     double m_dScale;
@@ -63,16 +81,79 @@ private:
         INT x, z, height;
         bool filled;
     };
-    // What the cached heights were sampled from.
-    struct SampleSource {
-        const BYTE* pixels;
-        double scale;
-        INT x0, z0, x1, z1, cellX, cellZ, width, height;
-        bool operator==(const SampleSource&) const = default;
-    };
     SampleSource CurrentSource() const;
     mutable std::vector<SampleEntry> m_SampleCache;
+    // What the cached heights were sampled from.
     mutable SampleSource m_SampleSource{};
+    uint64_t m_nSerial;
+};
+
+// The terrain pass's tile parts lifted onto the height map, kept from frame
+// to frame: they depend on the tile (its mesh, rotation and origin) and the
+// height map alone, never on the camera. A tile takes the slot of its
+// indices modulo kSpan, so the tiles of the ring and of a one-tile margin
+// around it never share one; tiles beyond the margin are dropped when the
+// ring moves, and every tile is made anew when its mesh's parts or the
+// height map changed.
+class CTerrainLifts {
+public:
+    struct Tile {
+        bool used = false;
+        INT X = 0, Z = 0;
+        const CMesh* mesh = nullptr;
+        uint64_t meshGeneration = 0;
+        uint64_t mapGeneration = 0;
+        INT rotation = 0;
+        INT x = 0, y = 0, z = 0;
+        int meshIndex = 0;  // where the mesh was last found in m_Meshes
+        // The mesh's parts the copies were made from, and by part index the
+        // lifted copies and what each part is drawn as: its lifted copy, the
+        // mesh's own part when nothing of it lifts, null before it is first
+        // asked for.
+        const CMeshPart* source = nullptr;
+        unsigned count = 0;
+        std::vector<CMeshPart> parts;
+        std::vector<CMeshPart*> drawn;
+    };
+    static constexpr int kSpan = 20;
+    // The ring's widest reach from its centre tile: 8 in the map view.
+    static constexpr int kMaxRange = 8;
+    static_assert(2 * (kMaxRange + 1) + 1 <= kSpan, "the ring and its margin share no slot");
+
+    // Starts a pass over the map of the ring centred on tile tx, tz
+    // reaching range tiles to either side: tiles more than a tile beyond it
+    // are dropped, and all of them when the map is not the one of the last
+    // pass. The map stays as it is through the pass.
+    void BeginPass(INT tx, INT tz, INT range, const CHeightMap& map);
+    // The tile at indices X, Z drawn with the mesh turned by the rotation
+    // at origin x, y, z, made anew (with nothing lifted yet) unless all of
+    // them, the mesh's parts and the map are as when it was made.
+    Tile& TileAt(INT X, INT Z, const CMesh& mesh, INT rotation, INT x, INT y, INT z);
+    int TileCount() const;
+
+private:
+    // A copy of a tile mesh's parts as the tiles' lifted copies were made
+    // from, compared with the mesh once per pass: a mesh whose parts were
+    // written since takes a new generation, so its tiles are made anew.
+    struct MeshCopy {
+        const CMesh* mesh;
+        const CMeshPart* parts;
+        INT count;
+        std::vector<unsigned char> bytes;
+        uint64_t generation;
+        uint64_t checkedPass;
+    };
+    static constexpr size_t kMaxMeshes = 256;
+    const MeshCopy& CheckedMesh(const CMesh& mesh, int& index);
+    void Release(Tile& tile);
+
+    Tile m_Tiles[kSpan * kSpan];
+    std::vector<MeshCopy> m_Meshes;
+    uint64_t m_nPass = 0;
+    uint64_t m_nNextGeneration = 0;
+    CHeightMap::SampleKey m_MapKey{};
+    uint64_t m_nMapGeneration = 0;
+    INT m_nCentreX = 0, m_nCentreZ = 0, m_nRange = -1;
 };
 
 // What the terrain part filter knows of the tile being drawn.
@@ -85,6 +166,9 @@ struct CTileContext {
     // Set by the terrain pass once it has readied the height map's sample
     // cache for the tile's draw.
     bool samplesPrepared;
+    // The tile's kept lifted parts, set only over a height map; without
+    // them every part that lifts is lifted into one scratch part.
+    CTerrainLifts::Tile* lifted;
 };
 
 enum {

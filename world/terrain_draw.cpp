@@ -3,7 +3,9 @@
 // the height map lifting the vertices that lie at height 0.
 #include <cstdint>
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <memory>
 
 #include "flight/aircraft_objects.h"
 #include "flight/flight_model.h"
@@ -50,40 +52,85 @@ INT CWorld::TileVertexHeight(void* context, INT x, INT y, INT z)
     return LiftedHeight(*tile, map, x, z);
 }
 
-int CWorld::FilterTerrainPart(CMesh*, int, INT*, void* context, CMeshPart** part)
+namespace {
+
+// Does the part have a vertex, texture-plane point or reference point at
+// height 0?
+bool PartLifts(const CMeshPart& source)
 {
-    const CTileContext* tile = static_cast<const CTileContext*>(context);
-    if (!tile || !tile->world || !tile->world->m_pHeightMap || !part || !*part)
-        return 1;
-    const CMeshPart& source = **part;
     const int n = source.m_nVertexCount < (int)MESH_MAX_VERTICES ? (int)source.m_nVertexCount : (int)MESH_MAX_VERTICES;
-    // A part with no vertex at height 0 is drawn as it stands.
     bool lifts = source.m_RefPoint.y == 0;
     for (int i = 0; i < n && !lifts; ++i)
         lifts = source.m_Vertices[i].y == 0;
     for (int k = 0; k < 3 && !lifts; ++k)
         lifts = source.m_Plane[k].y == 0;
-    if (!lifts)
-        return 1;
-    const CHeightMap& map = *tile->world->m_pHeightMap;
-    if (!tile->samplesPrepared)
+    return lifts;
+}
+
+// The part with every point at height 0 lifted onto the height map.
+void LiftPart(const CTileContext& tile, const CHeightMap& map, const CMeshPart& source, CMeshPart& out)
+{
+    if (!tile.samplesPrepared)
         map.PrepareSampleCache();
-    // One shared scratch part: the drawer consumes it before it asks for
-    // the next part.
-    static CMeshPart s_Scratch;
-    s_Scratch = source;
+    const int n = source.m_nVertexCount < (int)MESH_MAX_VERTICES ? (int)source.m_nVertexCount : (int)MESH_MAX_VERTICES;
+    out = source;
     for (int i = 0; i < n; ++i) {
-        CMeshVertex& v = s_Scratch.m_Vertices[i];
+        CMeshVertex& v = out.m_Vertices[i];
         if (v.y == 0)
-            v.y = LiftedHeight(*tile, map, v.x, v.z);
+            v.y = LiftedHeight(tile, map, v.x, v.z);
     }
-    for (CMeshVertex& v : s_Scratch.m_Plane)
+    for (CMeshVertex& v : out.m_Plane)
         if (v.y == 0)
-            v.y = LiftedHeight(*tile, map, v.x, v.z);
-    if (s_Scratch.m_RefPoint.y == 0)
-        s_Scratch.m_RefPoint.y = LiftedHeight(*tile, map, s_Scratch.m_RefPoint.x, s_Scratch.m_RefPoint.z);
-    *part = &s_Scratch;
+            v.y = LiftedHeight(tile, map, v.x, v.z);
+    if (out.m_RefPoint.y == 0)
+        out.m_RefPoint.y = LiftedHeight(tile, map, out.m_RefPoint.x, out.m_RefPoint.z);
+}
+
+// The filter's way for a part not kept yet, or not of a kept tile: a part
+// of a kept tile is lifted into its kept copy the first time it is asked
+// for; any other part that lifts is lifted into one shared scratch part,
+// which the drawer consumes before it asks for the next part.
+[[gnu::noinline]] int LiftTerrainPart(const CTileContext& tile, int partIndex, CMeshPart** part)
+{
+    if (!tile.world || !tile.world->m_pHeightMap || !part || !*part)
+        return 1;
+    const CHeightMap& map = *tile.world->m_pHeightMap;
+    const CMeshPart& source = **part;
+    CTerrainLifts::Tile* kept = tile.lifted;
+    const bool keep = kept && (unsigned)partIndex < kept->count && *part == kept->source + partIndex;
+    // A part with no vertex at height 0 is drawn as it stands.
+    if (!PartLifts(source)) {
+        if (keep)
+            kept->drawn[partIndex] = *part;
+        return 1;
+    }
+    static CMeshPart s_Scratch;
+    CMeshPart& out = keep ? kept->parts[partIndex] : s_Scratch;
+    LiftPart(tile, map, source, out);
+    if (keep)
+        kept->drawn[partIndex] = &out;
+    *part = &out;
     return 1;
+}
+
+}  // namespace
+
+int CWorld::FilterTerrainPart(CMesh*, int partIndex, INT*, void* context, CMeshPart** part)
+{
+    const CTileContext* tile = static_cast<const CTileContext*>(context);
+    if (!tile)
+        return 1;
+    // A part of a kept tile that was asked for before: what was drawn then,
+    // its lifted copy or the mesh's own part. The copies stay while the
+    // tile is kept, longer than the drawer needs them.
+    if (const CTerrainLifts::Tile* kept = tile->lifted; kept && part) {
+        if ((unsigned)partIndex < kept->count && *part == kept->source + partIndex)
+            if (CMeshPart* drawn = kept->drawn[partIndex]) {
+                *part = drawn;
+                return 1;
+            }
+    }
+    return LiftTerrainPart(*tile, partIndex, part);
 }
 
 int CWorld::SelectTile(INT X, INT Z, CMesh** mesh, CModel** model, int* rotation, INT* column, INT* row) const
@@ -161,38 +208,126 @@ const CWorld::CTileBounds* TileBoundsOf(std::vector<CWorld::CTileBounds>& known,
     return stored.lo[0] <= stored.hi[0] ? &stored : nullptr;
 }
 
-// Is the box, turned by the matrix and placed at the view position, wholly
-// outside one side of the view pyramid? Then nothing of the tile reaches
-// the surface and its draw is skipped. The pyramid's sides pass through
-// the eye and the surface's edges, widened by a few pixels for rounding;
-// a corner behind the eye is tested against the same planes, so the test
-// holds for tiles around the eye as well.
-bool BoxOutOfSight(const CPaintSurface& surface, const MatrixQ15& matrix, const VectorQ15& at, const INT lo[3],
-                   const INT hi[3])
+// The view pyramid's sides pass through the eye and the surface's edges,
+// widened by a few pixels for rounding: a point (x, y, z) of view space is
+// beyond the left side when x f + left z < 0, beyond the right one when
+// right z - x f < 0, above the top when y f + top z < 0 and below the
+// bottom when bottom z - y f < 0.
+struct CViewPyramid {
+    int64_t f, left, right, top, bottom;
+    bool operator==(const CViewPyramid&) const = default;
+};
+
+CViewPyramid PyramidOf(const CPaintSurface& surface)
 {
-    const int64_t f = g_FocalLength;
-    if (f <= 0)
-        return false;
     const int64_t margin = 4;
-    const int64_t left = surface.centreX + margin, right = surface.width - surface.centreX + margin;
-    const int64_t top = surface.centreY + margin, bottom = surface.height - surface.centreY + margin;
+    return {g_FocalLength, surface.centreX + margin, surface.width - surface.centreX + margin,
+            surface.centreY + margin, surface.height - surface.centreY + margin};
+}
+
+// The pyramid's four side terms of a point: the point is beyond side s
+// when term s is below 0.
+void SideTerms(const CViewPyramid& p, int64_t x, int64_t y, int64_t z, int64_t terms[4])
+{
+    terms[0] = x * p.f + p.left * z;
+    terms[1] = p.right * z - x * p.f;
+    terms[2] = y * p.f + p.top * z;
+    terms[3] = p.bottom * z - y * p.f;
+}
+
+// A tile mesh's box turned by a tile rotation in the camera's frame, shared
+// by the pass's tiles of that mesh and rotation.
+struct CTurnedBox {
+    const CMesh* mesh;
+    int rotation;
+    bool boxed;  // false: the mesh has no box, its tiles are always drawn
+    VectorQ15 corners[8];  // corner c takes hi on the axes of its set bits
+    // For the pyramid they were made for, the largest side terms of the
+    // corners; they serve while no term can overflow.
+    CViewPyramid pyramid;
+    bool termsServe;
+    int64_t most[4];
+};
+
+void TurnBox(CTurnedBox& box, const MatrixQ15& matrix, const INT lo[3], const INT hi[3])
+{
+    for (int c = 0; c < 8; ++c)
+        box.corners[c] =
+            Rotate64(matrix, (c & 1) ? hi[0] : lo[0], (c & 2) ? hi[1] : lo[1], (c & 4) ? hi[2] : lo[2]);
+    box.pyramid = {};
+    box.termsServe = false;
+}
+
+// A side's term is linear in the point, so the term of a corner placed at
+// the view position is the corner's term plus the position's, and every
+// corner is beyond the side when the largest corner term is. That holds
+// exactly while no product overflows: corners and positions are 32-bit,
+// so with the pyramid's values within 2^24 every term stays within 2^58.
+void MakeCornerTerms(CTurnedBox& box, const CViewPyramid& p)
+{
+    box.pyramid = p;
+    constexpr int64_t kLimit = (int64_t)1 << 24;
+    box.termsServe = true;
+    for (int64_t v : {p.f, p.left, p.right, p.top, p.bottom})
+        box.termsServe = box.termsServe && v >= -kLimit && v <= kLimit;
+    if (!box.termsServe)
+        return;
+    for (int s = 0; s < 4; ++s)
+        box.most[s] = INT64_MIN;
+    for (const VectorQ15& c : box.corners) {
+        int64_t terms[4];
+        SideTerms(p, c.x, c.y, c.z, terms);
+        for (int s = 0; s < 4; ++s)
+            box.most[s] = std::max(box.most[s], terms[s]);
+    }
+}
+
+// Is the box, placed at the view position, wholly beyond one side of the
+// view pyramid? Then nothing of the tile reaches the surface and its draw
+// is skipped. A corner behind the eye is tested against the same planes,
+// so the test holds for tiles around the eye as well.
+bool BoxOutOfSight(CTurnedBox& box, const CViewPyramid& p, const VectorQ15& at)
+{
+    if (p.f <= 0)
+        return false;
+    if (!(box.pyramid == p))
+        MakeCornerTerms(box, p);
+    if (box.termsServe) {
+        int64_t terms[4];
+        SideTerms(p, at.x, at.y, at.z, terms);
+        return box.most[0] + terms[0] < 0 || box.most[1] + terms[1] < 0 || box.most[2] + terms[2] < 0 ||
+               box.most[3] + terms[3] < 0;
+    }
     unsigned outside = 0xF;  // a bit per side: every corner so far beyond it
     for (int c = 0; c < 8 && outside; ++c) {
-        const VectorQ15 p = Rotate64(matrix, (c & 1) ? hi[0] : lo[0], (c & 2) ? hi[1] : lo[1],
-                                     (c & 4) ? hi[2] : lo[2]);
-        const int64_t x = (int64_t)p.x + at.x, y = (int64_t)p.y + at.y, z = (int64_t)p.z + at.z;
+        const VectorQ15& q = box.corners[c];
+        int64_t terms[4];
+        SideTerms(p, (int64_t)q.x + at.x, (int64_t)q.y + at.y, (int64_t)q.z + at.z, terms);
         unsigned beyond = 0;
-        if (x * f + left * z < 0)
-            beyond |= 1;
-        if (right * z - x * f < 0)
-            beyond |= 2;
-        if (y * f + top * z < 0)
-            beyond |= 4;
-        if (bottom * z - y * f < 0)
-            beyond |= 8;
+        for (int s = 0; s < 4; ++s)
+            if (terms[s] < 0)
+                beyond |= 1u << s;
         outside &= beyond;
     }
     return outside != 0;
+}
+
+// The halvings that bring the tile origin's offset from the camera within
+// +-32768 on every axis, and the offset halved as often: halving n times,
+// each time truncating toward zero, is one truncating division by 2^n, and
+// the largest magnitude needs the most halvings.
+int HalveIntoRange(int64_t e[3])
+{
+    int64_t most = 0;
+    for (int a = 0; a < 3; ++a)
+        most = std::max(most, e[a] < 0 ? -e[a] : e[a]);
+    // most >> n stays above 32768 while it has 17 bits or more.
+    int n = std::max(0, (int)std::bit_width((uint64_t)most) - 16);
+    while ((most >> n) > 32768)
+        ++n;
+    for (int a = 0; a < 3; ++a)
+        e[a] = e[a] < 0 ? -((-e[a]) >> n) : e[a] >> n;
+    return n;
 }
 
 // Texture variant by squared tile distance.
@@ -240,6 +375,31 @@ void CWorld::DrawTerrainTiles(const CTerrainCamera& camera, INT height, CMesh* m
             return;
         g_RenderMode = 1;
     }
+    // The ground's lifted parts are kept from pass to pass; a cloud deck's
+    // (a mesh given) are lifted every time.
+    CTerrainLifts* lifts = nullptr;
+    if (!mesh && m_pHeightMap) {
+        if (!m_pTerrainLifts)
+            m_pTerrainLifts = std::make_unique<CTerrainLifts>();
+        lifts = m_pTerrainLifts.get();
+        lifts->BeginPass(tx, tz, range, *m_pHeightMap);
+    }
+    // The height map lifts ground vertices from 0 to its own range, which
+    // the tile boxes take in.
+    INT liftLo = 0, liftHi = 0;
+    if (m_pHeightMap && !mesh) {
+        const INT a = m_pHeightMap->HeightFromIndex(0), b = m_pHeightMap->HeightFromIndex(255);
+        liftLo = std::min({a, b, 0});
+        liftHi = std::max({a, b, 0});
+    }
+    // What the pass's tiles share, made when first needed: each rotation
+    // turned into the camera's frame, and each mesh's box turned by it.
+    MatrixQ15 turned[4];
+    unsigned turnedMade = 0;
+    constexpr int kMaxBoxes = 32;
+    CTurnedBox boxes[kMaxBoxes];
+    int boxCount = 0;
+
     auto drawTile = [&](int dx, int dz) {
         if (std::abs(dx) > range || std::abs(dz) > range)
             return;
@@ -266,19 +426,17 @@ void CWorld::DrawTerrainTiles(const CTerrainCamera& camera, INT height, CMesh* m
             else
                 m_TerrainNormal = {0, 0, 0};
         }
-        MatrixQ15 r2;
-        MultiplyMatrixQ15T(r2, rot, camera.rotation);
-        const int64_t ox = (int64_t)X * TILE_SIZE, oy = height, oz = (int64_t)Z * TILE_SIZE;
-        int64_t ex = ox - camera.x, ey = oy - camera.y, ez = oz - camera.z;
-        int n = 0;
-        while (ex < -32768 || ex > 32768 || ey < -32768 || ey > 32768 || ez < -32768 || ez > 32768) {
-            ex /= 2;
-            ey /= 2;
-            ez /= 2;
-            ++n;
+        const int turn = rotation & 3;
+        if (!(turnedMade & (1u << turn))) {
+            MultiplyMatrixQ15T(turned[turn], rot, camera.rotation);
+            turnedMade |= 1u << turn;
         }
+        const MatrixQ15& r2 = turned[turn];
+        const int64_t ox = (int64_t)X * TILE_SIZE, oy = height, oz = (int64_t)Z * TILE_SIZE;
+        int64_t e[3] = {ox - camera.x, oy - camera.y, oz - camera.z};
+        const int n = HalveIntoRange(e);
         VectorQ15 view;
-        TransformVectorQ15(view, camera.view, (INT)ex, (INT)ey, (INT)ez);
+        TransformVectorQ15(view, camera.view, (INT)e[0], (INT)e[1], (INT)e[2]);
         const int shift = n - 8;
         auto scale = [shift](INT v) -> INT {
             return shift >= 0 ? (INT)((int64_t)v << shift) : (v >> -shift);
@@ -308,27 +466,43 @@ void CWorld::DrawTerrainTiles(const CTerrainCamera& camera, INT height, CMesh* m
         const bool lit = mesh ? true : (tileModel && tileModel->m_bLit);
         if (m_bCoarseTexture && lit)
             SetRenderQuality(500);
-        if (m_pHeightMap) {
+        if (m_pHeightMap && !lifts) {
             // The height map stays as it is through the tile's draw: its
             // sample cache is checked once here rather than for every part.
+            // Kept tiles check it only for the parts they lift.
             m_pHeightMap->PrepareSampleCache();
             context.samplesPrepared = true;
         }
-        if (const CTileBounds* bounds = TileBoundsOf(m_TileBounds, tileMesh)) {
-            // The height map lifts ground vertices from 0 to its own range.
-            INT lo[3] = {bounds->lo[0], bounds->lo[1], bounds->lo[2]};
-            INT hi[3] = {bounds->hi[0], bounds->hi[1], bounds->hi[2]};
-            if (m_pHeightMap && !mesh) {
-                const INT a = m_pHeightMap->HeightFromIndex(0), b = m_pHeightMap->HeightFromIndex(255);
-                lo[1] = std::min({lo[1], a, b, 0});
-                hi[1] = std::max({hi[1], a, b, 0});
+        // The mesh's box turned by the tile's rotation, found once a pass.
+        CTurnedBox* box = nullptr;
+        for (int i = 0; i < boxCount && !box; ++i)
+            if (boxes[i].mesh == tileMesh && boxes[i].rotation == turn)
+                box = &boxes[i];
+        CTurnedBox made;
+        if (!box) {
+            CTurnedBox& b = boxCount < kMaxBoxes ? boxes[boxCount++] : made;
+            b.mesh = tileMesh;
+            b.rotation = turn;
+            const CTileBounds* bounds = TileBoundsOf(m_TileBounds, tileMesh);
+            b.boxed = bounds != nullptr;
+            if (bounds) {
+                INT lo[3] = {bounds->lo[0], bounds->lo[1], bounds->lo[2]};
+                INT hi[3] = {bounds->hi[0], bounds->hi[1], bounds->hi[2]};
+                if (m_pHeightMap && !mesh) {
+                    lo[1] = std::min(lo[1], liftLo);
+                    hi[1] = std::max(hi[1], liftHi);
+                }
+                TurnBox(b, r2, lo, hi);
             }
-            if (BoxOutOfSight(*camera.surface, r2, view, lo, hi)) {
-                SetRenderQuality(savedQuality);
-                g_TextureVariant = 0;
-                return;
-            }
+            box = &b;
         }
+        if (box->boxed && BoxOutOfSight(*box, PyramidOf(*camera.surface), view)) {
+            SetRenderQuality(savedQuality);
+            g_TextureVariant = 0;
+            return;
+        }
+        if (lifts)
+            context.lifted = &lifts->TileAt(X, Z, *tileMesh, rotation, context.x, context.y, context.z);
         tileMesh->Draw(camera.surface, r2, view.x, view.y, view.z, FilterTerrainPart, &context);
         SetRenderQuality(savedQuality);
         g_TextureVariant = 0;
@@ -339,11 +513,19 @@ void CWorld::DrawTerrainTiles(const CTerrainCamera& camera, INT height, CMesh* m
             for (int dz = -8; dz <= 8; ++dz)
                 drawTile(dx, dz);
     } else {
-        for (int k = 0; k <= 7; ++k)
-            for (int dx = -k; dx <= k; ++dx)
-                for (int dz = -k; dz <= k; ++dz)
-                    if (std::max(std::abs(dx), std::abs(dz)) == k)
+        // Ring by ring from the centre out; within a ring by column, each
+        // column from its smallest row. Rings beyond the range draw nothing.
+        drawTile(0, 0);
+        for (int k = 1; k <= std::min<int>(range, 7); ++k)
+            for (int dx = -k; dx <= k; ++dx) {
+                if (dx == -k || dx == k) {
+                    for (int dz = -k; dz <= k; ++dz)
                         drawTile(dx, dz);
+                } else {
+                    drawTile(dx, -k);
+                    drawTile(dx, k);
+                }
+            }
     }
     g_RenderMode = savedMode;
 }

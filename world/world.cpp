@@ -114,6 +114,7 @@ void CWorld::Clear()
     }
     m_pHeightMap = nullptr;
     m_TileBounds.clear();
+    m_pTerrainLifts.reset();
     delete[] m_pPoints;
     m_pPoints = nullptr;
     m_nPoints = 0;

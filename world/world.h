@@ -3,6 +3,7 @@
 // stars, thermals and clouds, traffic, the user aircraft and the weather.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/array.h"
@@ -25,6 +26,7 @@ class CTrafficList;
 class CUserAircraft;
 class CFlightModel;
 class CMeshPart;
+class CTerrainLifts;
 
 // The weather block. Situation files and the Weather dialog read and write
 // it whole, in this order.
@@ -211,6 +213,10 @@ public:
         INT lo[3], hi[3];
     };
     std::vector<CTileBounds> m_TileBounds;
+    // The terrain pass's lifted ground parts of the tiles around the
+    // camera, kept from frame to frame; made at the first pass over a
+    // height map and emptied with the world.
+    std::unique_ptr<CTerrainLifts> m_pTerrainLifts;
     CWString m_SceneryName;
     CWString m_AircraftName;
     CWeatherBlock m_Weather;
