@@ -1,12 +1,15 @@
 // Palette colours, shade tables and colour codes.
 #include "render/palette.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/window.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 PALETTEENTRY g_PaletteEntries[kPaletteSize];
 int32_t g_ShadeTable[kShadeTableSize];
@@ -76,6 +79,20 @@ constexpr DepthRuns MakeDepthRuns()
 
 constexpr DepthRuns kDepthRuns = MakeDepthRuns();
 
+// Entries [from, to) of the shade table set to value, four at a time.
+void FillEntries(int from, int to, int32_t value)
+{
+    int32_t* p = g_ShadeTable + from;
+    int32_t* const end = g_ShadeTable + to;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(value);
+    for (; end - p >= 4; p += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+#endif
+    for (; p < end; ++p)
+        *p = value;
+}
+
 } // namespace
 
 void BuildDepthShadeTable(int scale, int minimumLevel)
@@ -88,10 +105,10 @@ void BuildDepthShadeTable(int scale, int minimumLevel)
         int from = 0;
         for (int level = 10; level > lowest; --level) {
             const int to = kDepthRuns.firstBelow[level];
-            std::fill(g_ShadeTable + from, g_ShadeTable + to, 10 + kBaseColours * level);
+            FillEntries(from, to, 10 + kBaseColours * level);
             from = to;
         }
-        std::fill(g_ShadeTable + from, g_ShadeTable + kShadeTableSize, 10 + kBaseColours * lowest);
+        FillEntries(from, kShadeTableSize, 10 + kBaseColours * lowest);
         return;
     }
     for (int i = 0; i < kShadeTableSize; ++i) {
