@@ -11,6 +11,7 @@
 
 #include "core/fixed.h"
 #include "render/clip.h"
+#include "render/face_scan.h"
 #include "render/mesh.h"
 #include "render/mesh_draw.h"
 #include "render/mesh_math.h"
@@ -36,6 +37,22 @@ POINT Project(const CPaintSurface* surface, const VectorQ15& p)
     return out;
 }
 
+// Project for a list of points, in double precision (ProjectNarrow) for
+// focal lengths within 2^20.
+void ProjectPoints(const CPaintSurface* surface, const VectorQ15* points, int count, POINT* out)
+{
+    const int32_t f = g_FocalLength;
+    if (f < -(1 << 20) || f > (1 << 20)) {
+        for (int i = 0; i < count; ++i)
+            out[i] = Project(surface, points[i]);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const VectorQ15& p = points[i];
+        out[i] = ProjectNarrow(p.x, p.y, p.z == 0 ? 1 : p.z, f, surface->centreX, surface->centreY);
+    }
+}
+
 int Intensity(const VectorQ15& n)
 {
     const int64_t dot = (int64_t)n.x * g_LightVector[0] + (int64_t)n.y * g_LightVector[1] +
@@ -43,26 +60,31 @@ int Intensity(const VectorQ15& n)
     return Saturate32(-dot >> 6);
 }
 
-// Points (translated, view space) to screen edges: a polyline is drawn as
-// open lines, every other part closed; with normals the edges carry the
-// vertex intensities.
-void RecordEdges(CPaintSurface* surface, const CMeshPart* part, const VectorQ15* points,
-                 const VectorQ15* normals, int count)
+// Points (translated, view space) to screen edges after BeginPolygon: a
+// polyline is drawn as open lines, every other part closed; with normals the
+// edges carry the vertex intensities. Returns 0 when a filler can draw
+// nothing of the outline (see CPaintSurface::RecordPolygon).
+int RecordEdges(CPaintSurface* surface, const CMeshPart* part, const VectorQ15* points,
+                const VectorQ15* normals, int count)
 {
+    const bool polyline = part->m_nType == MESH_PART_POLYLINE;
+    if (!polyline && !normals) {
+        POINT screen[kClipListCapacity];
+        ProjectPoints(surface, points, count, screen);
+        return surface->RecordPolygon(screen, count);
+    }
+    surface->BeginPolygon();
     if (count < 1)
-        return;
+        return 0;
     POINT first = Project(surface, points[0]);
     surface->MoveTo(first.x, first.y);
     int firstIntensity = normals ? Intensity(normals[0]) : 0;
     int previous = firstIntensity;
     POINT last = first;
-    const bool polyline = part->m_nType == MESH_PART_POLYLINE;
     for (int k = 1; k < count; ++k) {
         last = Project(surface, points[k]);
         if (polyline) {
             surface->LineTo(last.x, last.y, part->m_nColour);
-        } else if (!normals) {
-            surface->EdgeTo(last.x, last.y);
         } else {
             int intensity = Intensity(normals[k]);
             surface->EdgeToShaded(last.x, last.y, previous, intensity);
@@ -70,12 +92,10 @@ void RecordEdges(CPaintSurface* surface, const CMeshPart* part, const VectorQ15*
         }
     }
     if (polyline)
-        return;
+        return 1;
     surface->MoveTo(last.x, last.y);
-    if (!normals)
-        surface->EdgeTo(first.x, first.y);
-    else
-        surface->EdgeToShaded(first.x, first.y, previous, firstIntensity);
+    surface->EdgeToShaded(first.x, first.y, previous, firstIntensity);
+    return 1;
 }
 
 // Turns the part's vertices (plus the offset) and, when shaded smoothly, its
@@ -159,10 +179,26 @@ int ClipPass(const VectorQ15* in, const VectorQ15* inNormals, int n, VectorQ15* 
 
 }  // namespace
 
-void CMesh::ScanFace(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part, INT x,
-                     INT y, INT z, INT ox, INT oy, INT oz)
+// The polygon is begun only when its points are ready: turning and clipping
+// them does not touch the surface.
+int ScanFacePolygon(CPaintSurface* surface, const CFaceView& view, const CMeshPart* part, INT ox,
+                    INT oy, INT oz)
 {
-    surface->BeginPolygon();
+    if (!(part->m_pVertexNormals && g_SmoothShading) && !g_GroundClipPlane.enabled &&
+        part->m_nType != MESH_PART_POLYLINE) {
+        int n = part->m_nVertexCount;
+        if (n > MESH_MAX_VERTICES)
+            n = MESH_MAX_VERTICES;
+        POINT screen[MESH_MAX_VERTICES];
+        if (TurnAndProjectFace(surface, view, part, n, ox, oy, oz, screen))
+            return surface->RecordPolygon(screen, n);
+    }
+    return ScanFacePolygon(surface, *view.matrix, part, view.x, view.y, view.z, ox, oy, oz);
+}
+
+int ScanFacePolygon(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part, INT x,
+                    INT y, INT z, INT ox, INT oy, INT oz)
+{
     VectorQ15 points[kClipListCapacity];
     VectorQ15 normals[kClipListCapacity];
     int count = 0;
@@ -173,15 +209,18 @@ void CMesh::ScanFace(CPaintSurface* surface, const MatrixQ15& matrix, const CMes
     for (int i = 0; i < count; ++i)
         if (points[i].z == 0)
             points[i].z = 1;
-    RecordEdges(surface, part, points, smooth ? normals : nullptr, count);
+    return RecordEdges(surface, part, points, smooth ? normals : nullptr, count);
 }
 
-int CMesh::ScanFaceClipped(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part,
-                           INT x, INT y, INT z, INT ox, INT oy, INT oz)
+namespace {
+
+// ScanFaceClipped: -1 when nothing is recorded, else RecordEdges' verdict.
+int ScanClipped(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part, INT x,
+                INT y, INT z, INT ox, INT oy, INT oz)
 {
     const int64_t f = g_FocalLength;
     if (f == 0)
-        return 0;
+        return -1;
     VectorQ15 a[kClipListCapacity], b[kClipListCapacity];
     VectorQ15 an[kClipListCapacity], bn[kClipListCapacity];
     int count = 0;
@@ -214,16 +253,36 @@ int CMesh::ScanFaceClipped(CPaintSurface* surface, const MatrixQ15& matrix, cons
         count = ClipPass(in, inNormals, count, out, outNormals, pass >> 1, slopes[pass],
                          (pass & 1) == 0);
         if (count < 3)
-            return 0;
+            return -1;
         std::swap(in, out);
         std::swap(inNormals, outNormals);
     }
-    surface->BeginPolygon();
     for (int i = 0; i < count; ++i)
         if (in[i].z == 0)
             in[i].z = 1;
-    RecordEdges(surface, part, in, inNormals, count);
-    return 1;
+    return RecordEdges(surface, part, in, inNormals, count);
+}
+
+}  // namespace
+
+int ScanFaceClippedPolygon(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part,
+                           INT x, INT y, INT z, INT ox, INT oy, INT oz)
+{
+    return ScanClipped(surface, matrix, part, x, y, z, ox, oy, oz) > 0 ? 1 : 0;
+}
+
+void CMesh::ScanFace(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part, INT x,
+                     INT y, INT z, INT ox, INT oy, INT oz)
+{
+    ScanFacePolygon(surface, matrix, part, x, y, z, ox, oy, oz);
+}
+
+int CMesh::ScanFaceClipped(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part,
+                           INT x, INT y, INT z, INT ox, INT oy, INT oz)
+{
+    // 1 whenever a polygon was recorded, whether a filler could draw it or
+    // not.
+    return ScanClipped(surface, matrix, part, x, y, z, ox, oy, oz) >= 0 ? 1 : 0;
 }
 
 BYTE* CMesh::GetFaceTexture(const CMeshPart* part, INT* width, INT* height) const

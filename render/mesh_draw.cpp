@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/fixed.h"
+#include "render/face_scan.h"
 #include "render/mesh.h"
 #include "render/mesh_draw.h"
 #include "render/mesh_math.h"
@@ -192,6 +193,7 @@ int CMesh::Draw(CPaintSurface* surface, const MatrixQ15& matrix, INT x, INT y, I
         g_SmoothShading = 0;
 
     INT offset[3] = {0, 0, 0};
+    const CFaceView view = MakeFaceView(surface, matrix, x, y, z);
     const bool backwards = surface->spansOn != 0;
     const int passes = groups > 0 ? groups : 1;
     for (int g = 0; g < passes; ++g) {
@@ -214,8 +216,9 @@ int CMesh::Draw(CPaintSurface* surface, const MatrixQ15& matrix, INT x, INT y, I
                 if (verdict == 0 || !part)
                     continue;
             }
+            // The texture is looked up (it changes nothing) only for the
+            // spheres and textured fills that take it.
             INT tw = 0, th = 0;
-            BYTE* texture = GetFaceTexture(part, &tw, &th);
 
             if (part->m_nType == MESH_PART_BILLBOARD) {
                 if (z == 0)
@@ -238,7 +241,7 @@ int CMesh::Draw(CPaintSurface* surface, const MatrixQ15& matrix, INT x, INT y, I
             }
             if (part->m_nType == MESH_PART_SPHERE) {
                 if (part->m_nHeight <= z)
-                    DrawSpherePart(surface, part, matrix, x, y, z, texture);
+                    DrawSpherePart(surface, part, matrix, x, y, z, GetFaceTexture(part, &tw, &th));
                 continue;
             }
             if (part->m_nType == MESH_PART_DOT) {
@@ -276,13 +279,15 @@ int CMesh::Draw(CPaintSurface* surface, const MatrixQ15& matrix, INT x, INT y, I
                                 (int64_t)normal.z * g_LightVector[2];
             const int intensity = ClampIntensity(Saturate32(-lit >> 6));
 
-            if (near || offset[0] != 0) {
-                if (!ScanFaceClipped(surface, matrix, drawn, x, y, z, offset[0], offset[1],
-                                     offset[2]))
-                    continue;
-            } else {
-                ScanFace(surface, matrix, drawn, x, y, z, 0, offset[1], offset[2]);
-            }
+            // A polygon that no filler can draw anything of (nothing recorded,
+            // or wholly beside the surface) is not filled.
+            const int visible =
+                near || offset[0] != 0
+                    ? ScanFaceClippedPolygon(surface, matrix, drawn, x, y, z, offset[0],
+                                             offset[1], offset[2])
+                    : ScanFacePolygon(surface, view, drawn, 0, offset[1], offset[2]);
+            if (!visible)
+                continue;
 
             if (drawn->m_nType == MESH_PART_POLYLINE || (drawn->m_nFlags & MESH_FLAG_OUTLINE))
                 continue;
@@ -298,6 +303,7 @@ int CMesh::Draw(CPaintSurface* surface, const MatrixQ15& matrix, INT x, INT y, I
                     surface->FillFlat(ColourCodeToIndex(drawn->m_nColour, intensity, unlit));
                 continue;
             }
+            BYTE* texture = GetFaceTexture(part, &tw, &th);
             VectorQ15 plane[3];
             for (int k = 0; k < 3; ++k) {
                 plane[k] = Rotate64(matrix, drawn->m_Plane[k].x, drawn->m_Plane[k].y,

@@ -118,6 +118,12 @@ public:
     void BeginPolygon();
     void EdgeTo(int x, int y);
     void EdgeToShaded(int x, int y, int startIntensity, int endIntensity);
+    // BeginPolygon and the closed unshaded outline of count points, as
+    // MoveTo(p0), EdgeTo(p1) .. EdgeTo(p[count - 1]), MoveTo(p[count - 1]),
+    // EdgeTo(p0) record it. Returns 0 when every point lies above, below,
+    // left or right of the surface: no filler can draw such an outline, and
+    // its crossings are then not entered (the rows, vertex rows and pen are).
+    int RecordPolygon(const POINT* points, int count);
 
     // Fillers of the recorded polygon.
     void FillFlat(int index);

@@ -102,6 +102,9 @@ void CPaintSurface::WalkEdge(int x0, int y0, int x1, int y1, const int* i0, cons
         return;
     // The first end covers rows ya..mid, the second mid+1..yb.
     const int64_t mid = ya + n / 2;
+    // Both ends step the same slopes.
+    const CEdgeSlope xSlope(xa, xb, n);
+    const CEdgeSlope iSlope = shaded ? CEdgeSlope(ia, ib, n) : CEdgeSlope(0, 0, 1);
 
     // Each half is walked by the same loop, with the intensity stepper
     // compiled in only for shaded edges.
@@ -109,9 +112,9 @@ void CPaintSurface::WalkEdge(int x0, int y0, int x1, int y1, const int* i0, cons
         constexpr bool kShaded = decltype(shadedTag)::value;
         CEdgeStepper x{}, i{};
         const int64_t k = direction > 0 ? from - ya : yb - from;
-        x.Start(xa, xb, n, direction, k);
+        x.Start(xSlope, direction, k);
         if constexpr (kShaded)
-            i.Start(ia, ib, n, direction, k);
+            i.Start(iSlope, direction, k);
         for (int r = from;; r += direction) {
             EnterCrossing(r, static_cast<int>(x.value), static_cast<int>(i.value), kShaded);
             if (r == to)

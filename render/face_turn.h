@@ -1,0 +1,60 @@
+// The face scanner's quick turn and projection of the usual part vertices:
+// for the view of one mesh drawing, in ranges where the general path's holds
+// to 32 bits cannot act, with the screen points of the vertices already met
+// in the same drawing kept (neighbouring parts share most of their
+// vertices).
+#pragma once
+
+#include <cstdint>
+
+#include "core/fixed.h"
+#include "platform/types.h"
+
+class CPaintSurface;
+class CMeshPart;
+
+// The face scanner's projection of a view-space point (z != 0) for a focal
+// length f within 2^20 in double precision, as exact as the 64-bit one (see
+// face_turn.cpp): (v f / z truncated, held to +-2^28) plus the centre,
+// modulo 2^32.
+inline POINT ProjectNarrow(int32_t x, int32_t y, int32_t z, double f, int32_t centreX,
+                           int32_t centreY)
+{
+    const double limit = 1 << 28;
+    double sx = static_cast<double>(x) * f / z;
+    double sy = static_cast<double>(y) * f / z;
+    sx = sx > limit ? limit : (sx < -limit ? -limit : sx);
+    sy = sy > limit ? limit : (sy < -limit ? -limit : sy);
+    POINT out;
+    out.x = static_cast<LONG>(static_cast<uint32_t>(static_cast<int32_t>(sx)) +
+                              static_cast<uint32_t>(centreX));
+    out.y = static_cast<LONG>(static_cast<uint32_t>(static_cast<int32_t>(sy)) +
+                              static_cast<uint32_t>(centreY));
+    return out;
+}
+
+// The matrix and position of one mesh drawing, the projection it was made
+// for, and whether the matrix and position are narrow: every matrix row's
+// absolute sum at most 2^16 (a Q15 rotation's stays below 2^15 sqrt 3) and
+// the position within -2^30..2^30 - 1 on each axis. The matrix must stay as
+// it is while the view is in use.
+struct CFaceView {
+    const MatrixQ15* matrix;
+    INT x, y, z;
+    int32_t focal;
+    int32_t centreX, centreY;
+    uint32_t generation; // names the kept screen points of this view
+    bool narrow;
+};
+
+CFaceView MakeFaceView(const CPaintSurface* surface, const MatrixQ15& matrix, INT x, INT y, INT z);
+
+// The screen points of the part's first n vertices (offset by o) exactly as
+// the face scanner's general path makes them: turned by the matrix, moved
+// by the position, z = 0 taken as 1, projected and held to +-2^28 around the
+// centre. Returns false, writing nothing, unless the view is narrow, the
+// focal length and the surface's centre are still the view's, the focal
+// length is within 2^20 and the offsets and vertex coordinates lie within
+// -2^27..2^27 - 1.
+bool TurnAndProjectFace(const CPaintSurface* surface, const CFaceView& view, const CMeshPart* part,
+                        int n, INT ox, INT oy, INT oz, POINT* out);
