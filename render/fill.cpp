@@ -112,14 +112,11 @@ void CPaintSurface::FillGouraud(int colourCode)
             fill(static_cast<int>(xl), static_cast<int>(xr));
             continue;
         }
-        const int count = spans.Count(r);
-        const int16_t* bounds = spans.Row(r);
-        int a, b, pos;
-        for (int found = SpanFirstGap(count, bounds, static_cast<int>(xl), static_cast<int>(xr),
-                                      &a, &b, &pos);
-             found; found = SpanNextGap(count, bounds, static_cast<int>(xl),
-                                        static_cast<int>(xr), &a, &b, &pos))
-            fill(a, b);
-        MarkSpan(r, static_cast<int>(xl), static_cast<int>(xr));
+        // xl and xr lie within the row here; as in FillFlat only MarkSpan's
+        // column limit is left.
+        const int left = static_cast<int>(xl), right = static_cast<int>(xr);
+        if (r < kSpanRows)
+            SpanFillGapsAndInsert(&spans.counts[r], spans.bounds[r], left, right,
+                                  right < width - 2 ? right : width - 2, fill);
     }
 }

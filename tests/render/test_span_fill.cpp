@@ -1,6 +1,7 @@
 // The one-pass coverage routines against the step-by-step ones they replace:
 // insertion on every small list and on full rows, the fused gap walk and
-// insertion of the flat filler, the byte filler and the depth shade table.
+// insertion of the flat and Gouraud fillers, the byte filler and the depth
+// shade table.
 // Each reference below is the routine as first written, kept here so that
 // any difference in any case shows.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "render/fill_bytes.h"
+#include "render/paint_edge_stepper.h"
 #include "render/palette.h"
 #include "render/span_fill.h"
 #include "tests/render/memory_surface.h"
@@ -254,16 +256,85 @@ void RefFillFlat(CPaintSurface& s, int index)
     }
 }
 
-// Random rows straight into the edge tables, some far outside the surface,
-// drawn on two surfaces by the two fillers; pixels and lists stay equal.
-TEST(FillFlatExact, RandomRowsGiveTheSamePixelsAndLists)
+int64_t RefLimit(int64_t intensity)
 {
+    return intensity < -kMaxIntensity ? -kMaxIntensity
+                                      : (intensity > kMaxIntensity ? kMaxIntensity : intensity);
+}
+
+// FillGouraud as first written.
+void RefFillGouraud(CPaintSurface& s, int colourCode)
+{
+    const int first = s.polygonTop > 0 ? s.polygonTop : 0;
+    const int last = s.polygonBottom < s.height - 1 ? s.polygonBottom : s.height - 1;
+    for (int r = first; r <= last; ++r) {
+        const CEdgePair& e = s.edgeTable[r];
+        if (e.right == kEdgeEmpty)
+            continue;
+        int64_t xl = e.left, xr = e.right;
+        int64_t il = s.intensityTable[r].left, ir = s.intensityTable[r].right;
+        if (xl < 0) {
+            if (xr != xl)
+                il -= (ir - il) * xl / (xr - xl);
+            xl = 0;
+        }
+        if (xr >= s.width) {
+            if (xr != xl)
+                ir = il + (ir - il) * (s.width - 1 - xl) / (xr - xl);
+            xr = s.width - 1;
+        }
+        if (!(xl < xr))
+            continue;
+        uint8_t* row = s.Row(r);
+        const int64_t span = xr - xl;
+        auto fill = [&](int a, int b) {
+            const int64_t ia = RefLimit(a == xl ? il : il + (ir - il) * (a - xl) / span);
+            const int64_t ib = RefLimit(b == xr ? ir : il + (ir - il) * (b - xl) / span);
+            const int n = b - a;
+            const int32_t* shade = g_ShadeTable + kShadeTableCentre;
+            if (n == 0) {
+                row[a] = static_cast<uint8_t>(ShadeIndex(shade[ib], colourCode));
+                return;
+            }
+            CEdgeStepper fromLeft, fromRight;
+            fromLeft.Start(ia, ib, n, 1, 0);
+            fromRight.Start(ia, ib, n, -1, 0);
+            for (int x0 = a, x1 = b; x0 <= x1; ++x0, --x1) {
+                row[x0] = static_cast<uint8_t>(ShadeIndex(shade[fromLeft.value], colourCode));
+                row[x1] = static_cast<uint8_t>(ShadeIndex(shade[fromRight.value], colourCode));
+                fromLeft.Step();
+                fromRight.Step();
+            }
+        };
+        if (!s.spansOn) {
+            fill(static_cast<int>(xl), static_cast<int>(xr));
+            continue;
+        }
+        const int count = s.spans.Count(r);
+        const int16_t* bounds = s.spans.Row(r);
+        int a, b, pos;
+        for (int found = SpanFirstGap(count, bounds, static_cast<int>(xl), static_cast<int>(xr),
+                                      &a, &b, &pos);
+             found; found = SpanNextGap(count, bounds, static_cast<int>(xl),
+                                        static_cast<int>(xr), &a, &b, &pos))
+            fill(a, b);
+        RefSpanInsert(&s.spans.counts[r], s.spans.bounds[r], static_cast<int>(xl),
+                      xr > s.width - 2 ? s.width - 2 : static_cast<int>(xr));
+    }
+}
+
+// Random rows straight into the edge tables, some far outside the surface,
+// drawn on two surfaces by the old and the new filler, flat and Gouraud in
+// turn; pixels and lists stay equal.
+TEST(FillExact, RandomRowsGiveTheSamePixelsAndLists)
+{
+    CreateSurfacePalette(1.0f, 32, 1.0);
     std::mt19937 rng(17);
     for (int width : {3, 4, 23, 176}) {
         for (bool spans : {true, false}) {
             MemorySurface ref(width, 40, spans), got(width, 40, spans);
             std::uniform_int_distribution<int> x(-20, width + 20), len(-4, width / 2 + 3),
-                row(-5, 45);
+                row(-5, 45), light(-400, 400);
             for (int polygon = 0; polygon < 3000; ++polygon) {
                 ref->BeginPolygon();
                 got->BeginPolygon();
@@ -277,12 +348,18 @@ TEST(FillFlatExact, RandomRowsGiveTheSamePixelsAndLists)
                         e.right = e.left + len(rng);
                     }
                     ref->edgeTable[r] = got->edgeTable[r] = e;
+                    ref->intensityTable[r] = got->intensityTable[r] = {light(rng), light(rng)};
                 }
                 ref->polygonTop = got->polygonTop = top;
                 ref->polygonBottom = got->polygonBottom = bottom;
-                const int index = 1 + polygon % 200;
-                RefFillFlat(*ref.surface, index);
-                got->FillFlat(index);
+                const int colour = 1 + polygon % 200;
+                if (polygon % 3 == 2) {
+                    RefFillGouraud(*ref.surface, colour % 19);
+                    got->FillGouraud(colour % 19);
+                } else {
+                    RefFillFlat(*ref.surface, colour);
+                    got->FillFlat(colour);
+                }
                 ASSERT_EQ(got.Pixels(), ref.Pixels()) << width << " " << polygon;
                 for (int r = 0; r < 40; ++r) {
                     ASSERT_EQ(got->spans.counts[r], ref->spans.counts[r]) << r;
