@@ -2,7 +2,7 @@
 //
 // Why it gives the general path's points:
 // - Turn: with matrix rows of absolute sum at most 2^16 and a vertex plus
-//   offset within 2^28, every row sum lies within 2^44, so after the shift
+//   offset within 2^28 in size, every row sum lies within 2^44, so after the shift
 //   by 15 the turned coordinate lies within 2^29 and is not held; its sum
 //   with a position within 2^30 lies within 2^31 and is not held either.
 // - Projection: with |f| <= 2^20 the product a = v f (|v| < 2^31) lies below
@@ -43,26 +43,23 @@ inline bool Within27(int32_t v)
     return v >= -(1 << 27) && v < (1 << 27);
 }
 
+// The sums of vertex and offset are formed modulo 2^32. With the offset
+// within 2^27 a sum beyond the 32-bit range wraps to at least 2^31 - 2^27 in
+// size, so a wrapped sum within 2^28 is the true sum: kept sums are all
+// within 2^28, and a point is turned only for such a sum.
 template <int kCount>
-bool Turn(const CFaceView& view, const CMeshPart* part, int n, INT ox,
-          INT oy, INT oz, POINT* out)
+bool Turn(const CFaceView& view, const CMeshPart* part, int n, INT ox, INT oy, INT oz, POINT* out)
 {
     if constexpr (kCount > 0)
         n = kCount;
     const CMeshVertex* v = part->m_Vertices;
-    uint32_t outside = 0;
-    #pragma GCC unroll 4
-    for (int i = 0; i < n; ++i)
-        outside |= (static_cast<uint32_t>(v[i].x) + (1u << 27)) |
-                   (static_cast<uint32_t>(v[i].y) + (1u << 27)) |
-                   (static_cast<uint32_t>(v[i].z) + (1u << 27));
-    if (outside >> 28)
-        return false;
     const int32_t* e = view.matrix->m;
     const uint32_t generation = view.generation;
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int i = 0; i < n; ++i) {
-        const int32_t vx = v[i].x + ox, vy = v[i].y + oy, vz = v[i].z + oz;
+        const int32_t vx = static_cast<int32_t>(static_cast<uint32_t>(v[i].x) + static_cast<uint32_t>(ox));
+        const int32_t vy = static_cast<int32_t>(static_cast<uint32_t>(v[i].y) + static_cast<uint32_t>(oy));
+        const int32_t vz = static_cast<int32_t>(static_cast<uint32_t>(v[i].z) + static_cast<uint32_t>(oz));
         const uint32_t hash = static_cast<uint32_t>(vx) * 0x9E3779B1u ^
                               static_cast<uint32_t>(vy) * 0x85EBCA77u ^
                               static_cast<uint32_t>(vz) * 0xC2B2AE3Du;
@@ -72,6 +69,9 @@ bool Turn(const CFaceView& view, const CMeshPart* part, int n, INT ox,
             out[i].y = kept.sy;
             continue;
         }
+        if (((static_cast<uint32_t>(vx) + (1u << 28)) | (static_cast<uint32_t>(vy) + (1u << 28)) |
+             (static_cast<uint32_t>(vz) + (1u << 28))) >> 29)
+            return false;
         const int64_t X = vx, Y = vy, Z = vz;
         const int32_t px = static_cast<int32_t>((e[0] * X + e[1] * Y + e[2] * Z) >> 15) + view.x;
         const int32_t py = static_cast<int32_t>((e[3] * X + e[4] * Y + e[5] * Z) >> 15) + view.y;

@@ -23,8 +23,10 @@ inline POINT ProjectNarrow(int32_t x, int32_t y, int32_t z, double f, int32_t ce
     const double limit = 1 << 28;
     double sx = static_cast<double>(x) * f / z;
     double sy = static_cast<double>(y) * f / z;
-    sx = sx > limit ? limit : (sx < -limit ? -limit : sx);
-    sy = sy > limit ? limit : (sy < -limit ? -limit : sy);
+    sx = sx < limit ? sx : limit;
+    sx = sx > -limit ? sx : -limit;
+    sy = sy < limit ? sy : limit;
+    sy = sy > -limit ? sy : -limit;
     POINT out;
     out.x = static_cast<LONG>(static_cast<uint32_t>(static_cast<int32_t>(sx)) +
                               static_cast<uint32_t>(centreX));
@@ -34,10 +36,10 @@ inline POINT ProjectNarrow(int32_t x, int32_t y, int32_t z, double f, int32_t ce
 }
 
 // The matrix and position of one mesh drawing, the projection it was made
-// for, and whether the matrix and position are narrow: every matrix row's
-// absolute sum at most 2^16 (a Q15 rotation's stays below 2^15 sqrt 3) and
-// the position within -2^30..2^30 - 1 on each axis. The matrix must stay as
-// it is while the view is in use.
+// for, and whether they are narrow: every matrix row's absolute sum at most
+// 2^16 (a Q15 rotation's stays below 2^15 sqrt 3), the position within
+// -2^30..2^30 - 1 on each axis and the focal length within 2^20. The matrix
+// must stay as it is while the view is in use.
 struct CFaceView {
     const MatrixQ15* matrix;
     INT x, y, z;
@@ -52,9 +54,9 @@ CFaceView MakeFaceView(const CPaintSurface* surface, const MatrixQ15& matrix, IN
 // The screen points of the part's first n vertices (offset by o) exactly as
 // the face scanner's general path makes them: turned by the matrix, moved
 // by the position, z = 0 taken as 1, projected and held to +-2^28 around the
-// centre. Returns false, writing nothing, unless the view is narrow, the
-// focal length and the surface's centre are still the view's, the focal
-// length is within 2^20 and the offsets and vertex coordinates lie within
-// -2^27..2^27 - 1.
+// centre. Returns false, leaving the points to the general path, unless the
+// view is narrow, the focal length and the surface's centre are still the
+// view's, the offsets lie within -2^27..2^27 - 1 and every vertex plus
+// offset within -2^28..2^28 - 1.
 bool TurnAndProjectFace(const CPaintSurface* surface, const CFaceView& view, const CMeshPart* part,
                         int n, INT ox, INT oy, INT oz, POINT* out);

@@ -353,8 +353,12 @@ TEST_F(FaceTurnTest, QuickTurnDeclinesOutsideItsRanges)
         {&rotation, 1 << 30, 0, 0, 0, 100, 64, false},
         {&rotation, 0, 0, -(1 << 30) - 1, 0, 100, 64, false},
         {&rotation, 0, 0, 0, 1 << 27, 100, 64, false},
-        {&rotation, 0, 0, 0, 0, 1 << 27, 64, false},
-        {&rotation, 0, 0, 0, 0, -(1 << 27), 64, true},
+        {&rotation, 0, 0, 0, -(1 << 27), 100, 64, true},
+        {&rotation, 0, 0, 0, 0, 1 << 28, 64, false},
+        {&rotation, 0, 0, 0, 0, (1 << 28) - 1, 64, true},
+        {&rotation, 0, 0, 0, -(1 << 27), -(1 << 28) + (1 << 27), 64, true},
+        {&rotation, 0, 0, 0, -(1 << 27), -(1 << 28) + (1 << 27) - 1, 64, false},
+        {&rotation, 0, 0, 0, (1 << 27) - 1, 2147483647, 64, false},
         {&rotation, 0, 0, 0, 0, 100, (1 << 20) + 1, false},
     };
     for (const Case& c : cases) {
