@@ -12,7 +12,6 @@
 #include "render/mesh.h"
 
 class CWorld;
-class CHeightMap;
 
 class CHeightMap {
 public:
@@ -92,8 +91,9 @@ private:
 // to frame: they depend on the tile (its mesh, rotation and origin) and the
 // height map alone, never on the camera. A tile takes the slot of its
 // indices modulo kSpan, so the tiles of the ring and of a one-tile margin
-// around it never share one; tiles beyond the margin are dropped when the
-// ring moves, and every tile is made anew when its mesh's parts or the
+// around it never share one (a wider ring only makes tiles anew more
+// often); tiles beyond the margin are dropped when the ring moves, and a
+// tile is made anew when another takes its slot or its mesh's parts or the
 // height map changed.
 class CTerrainLifts {
 public:
@@ -122,8 +122,9 @@ public:
 
     // Starts a pass over the map of the ring centred on tile tx, tz
     // reaching range tiles to either side: tiles more than a tile beyond it
-    // are dropped, and all of them when the map is not the one of the last
-    // pass. The map stays as it is through the pass.
+    // are dropped, and all are made anew when the map is not the one of the
+    // last pass. The map and the tile meshes stay as they are through the
+    // pass.
     void BeginPass(INT tx, INT tz, INT range, const CHeightMap& map);
     // The tile at indices X, Z drawn with the mesh turned by the rotation
     // at origin x, y, z, made anew (with nothing lifted yet) unless all of
