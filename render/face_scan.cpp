@@ -181,21 +181,6 @@ int ClipPass(const VectorQ15* in, const VectorQ15* inNormals, int n, VectorQ15* 
 
 // The polygon is begun only when its points are ready: turning and clipping
 // them does not touch the surface.
-int ScanFacePolygon(CPaintSurface* surface, const CFaceView& view, const CMeshPart* part, INT ox,
-                    INT oy, INT oz)
-{
-    if (!(part->m_pVertexNormals && g_SmoothShading) && !g_GroundClipPlane.enabled &&
-        part->m_nType != MESH_PART_POLYLINE) {
-        int n = part->m_nVertexCount;
-        if (n > MESH_MAX_VERTICES)
-            n = MESH_MAX_VERTICES;
-        POINT screen[MESH_MAX_VERTICES];
-        if (TurnAndProjectFace(surface, view, part, n, ox, oy, oz, screen))
-            return surface->RecordPolygon(screen, n);
-    }
-    return ScanFacePolygon(surface, *view.matrix, part, view.x, view.y, view.z, ox, oy, oz);
-}
-
 int ScanFacePolygon(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part, INT x,
                     INT y, INT z, INT ox, INT oy, INT oz)
 {

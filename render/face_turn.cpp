@@ -1,4 +1,5 @@
-// The quick turn and projection of face vertices (see face_turn.h).
+// The quick turn and projection of face vertices (see face_turn.h), and the
+// face scan that takes it when it can.
 //
 // Why it gives the general path's points:
 // - Turn: with matrix rows of absolute sum at most 2^16 and a vertex plus
@@ -23,7 +24,10 @@
 
 #include <cstring>
 
+#include "render/clip.h"
+#include "render/face_scan.h"
 #include "render/mesh.h"
+#include "render/mesh_draw.h"
 #include "render/paint.h"
 
 namespace {
@@ -53,7 +57,7 @@ bool Turn(const CFaceView& view, const CMeshPart* part, int n, INT ox, INT oy, I
     if constexpr (kCount > 0)
         n = kCount;
     const CMeshVertex* v = part->m_Vertices;
-    const int32_t* e = view.matrix->m;
+    const int64_t* e = view.e;
     const uint32_t generation = view.generation;
 #pragma GCC unroll 4
     for (int i = 0; i < n; ++i) {
@@ -91,6 +95,8 @@ CFaceView MakeFaceView(const CPaintSurface* surface, const MatrixQ15& matrix, IN
 {
     CFaceView view;
     view.matrix = &matrix;
+    for (int k = 0; k < 9; ++k)
+        view.e[k] = matrix.m[k];
     view.x = x;
     view.y = y;
     view.z = z;
@@ -114,12 +120,38 @@ CFaceView MakeFaceView(const CPaintSurface* surface, const MatrixQ15& matrix, IN
     return view;
 }
 
-bool TurnAndProjectFace(const CPaintSurface* surface, const CFaceView& view, const CMeshPart* part,
-                        int n, INT ox, INT oy, INT oz, POINT* out)
+namespace {
+
+[[gnu::always_inline]] inline bool TurnAndProject(const CPaintSurface* surface,
+                                                  const CFaceView& view, const CMeshPart* part,
+                                                  int n, INT ox, INT oy, INT oz, POINT* out)
 {
     if (!view.narrow || g_FocalLength != view.focal || surface->centreX != view.centreX ||
         surface->centreY != view.centreY || !Within27(ox) || !Within27(oy) || !Within27(oz))
         return false;
     return n == 4 ? Turn<4>(view, part, n, ox, oy, oz, out)
                   : Turn<0>(view, part, n, ox, oy, oz, out);
+}
+
+} // namespace
+
+bool TurnAndProjectFace(const CPaintSurface* surface, const CFaceView& view, const CMeshPart* part,
+                        int n, INT ox, INT oy, INT oz, POINT* out)
+{
+    return TurnAndProject(surface, view, part, n, ox, oy, oz, out);
+}
+
+int ScanFacePolygon(CPaintSurface* surface, const CFaceView& view, const CMeshPart* part, INT ox,
+                    INT oy, INT oz)
+{
+    if (!(part->m_pVertexNormals && g_SmoothShading) && !g_GroundClipPlane.enabled &&
+        part->m_nType != MESH_PART_POLYLINE) {
+        int n = part->m_nVertexCount;
+        if (n > MESH_MAX_VERTICES)
+            n = MESH_MAX_VERTICES;
+        POINT screen[MESH_MAX_VERTICES];
+        if (TurnAndProject(surface, view, part, n, ox, oy, oz, screen))
+            return surface->RecordPolygon(screen, n);
+    }
+    return ScanFacePolygon(surface, *view.matrix, part, view.x, view.y, view.z, ox, oy, oz);
 }

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/fixed.h"
 #include "platform/types.h"
@@ -21,17 +24,29 @@ inline POINT ProjectNarrow(int32_t x, int32_t y, int32_t z, double f, int32_t ce
                            int32_t centreY)
 {
     const double limit = 1 << 28;
+    POINT out;
+#if defined(__SSE2__)
+    // Both axes at once: minpd and maxpd are the holds below, cvttpd2dq the
+    // truncation and paddd the sum modulo 2^32.
+    __m128d v = _mm_cvtepi32_pd(_mm_unpacklo_epi32(_mm_cvtsi32_si128(x), _mm_cvtsi32_si128(y)));
+    v = _mm_div_pd(_mm_mul_pd(v, _mm_set1_pd(f)), _mm_set1_pd(z));
+    v = _mm_max_pd(_mm_min_pd(v, _mm_set1_pd(limit)), _mm_set1_pd(-limit));
+    const __m128i screen = _mm_add_epi32(
+        _mm_cvttpd_epi32(v), _mm_unpacklo_epi32(_mm_cvtsi32_si128(centreX), _mm_cvtsi32_si128(centreY)));
+    out.x = _mm_cvtsi128_si32(screen);
+    out.y = _mm_cvtsi128_si32(_mm_shuffle_epi32(screen, 1));
+#else
     double sx = static_cast<double>(x) * f / z;
     double sy = static_cast<double>(y) * f / z;
     sx = sx < limit ? sx : limit;
     sx = sx > -limit ? sx : -limit;
     sy = sy < limit ? sy : limit;
     sy = sy > -limit ? sy : -limit;
-    POINT out;
     out.x = static_cast<LONG>(static_cast<uint32_t>(static_cast<int32_t>(sx)) +
                               static_cast<uint32_t>(centreX));
     out.y = static_cast<LONG>(static_cast<uint32_t>(static_cast<int32_t>(sy)) +
                               static_cast<uint32_t>(centreY));
+#endif
     return out;
 }
 
@@ -42,6 +57,7 @@ inline POINT ProjectNarrow(int32_t x, int32_t y, int32_t z, double f, int32_t ce
 // must stay as it is while the view is in use.
 struct CFaceView {
     const MatrixQ15* matrix;
+    int64_t e[9]; // the matrix elements
     INT x, y, z;
     int32_t focal;
     int32_t centreX, centreY;
