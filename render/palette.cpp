@@ -200,14 +200,3 @@ void SetPaletteBrightness(float brightness)
 {
     g_PaletteBrightness = brightness;
 }
-
-int ColourCodeToIndex(int code, int intensity, int unlit)
-{
-    if (code < 210)
-        return unlit ? (code + 10) & 255 : ShadeIndex(ShadeForIntensity(intensity), code);
-    if (code == kColourBlack)
-        return 1;
-    if (code < 256)
-        return code - 199;
-    return (code - 256) & 255;
-}

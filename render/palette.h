@@ -82,4 +82,14 @@ inline int ShadeIndex(int shadeBase, int code)
 
 // The palette index that a part of colour code `code` is filled with, lit by
 // `intensity` (unless unlit). Code 247 is never drawn: callers skip it.
-int ColourCodeToIndex(int code, int intensity, int unlit);
+// Defined here: the mesh drawer asks it once per part.
+inline int ColourCodeToIndex(int code, int intensity, int unlit)
+{
+    if (code < 210)
+        return unlit ? (code + 10) & 255 : ShadeIndex(ShadeForIntensity(intensity), code);
+    if (code == kColourBlack)
+        return 1;
+    if (code < 256)
+        return code - 199;
+    return (code - 256) & 255;
+}
