@@ -122,6 +122,16 @@ void CSpanBuffer::ClearCounts(int rows)
         counts[r] = 0;
 }
 
+bool CSpanBuffer::CoversBox(int top, int bottom, int left, int right) const
+{
+    if (top < 0 || bottom >= kSpanRows || top > bottom)
+        return false;
+    for (int r = top; r <= bottom; ++r)
+        if (!SpanCovers(counts[r], bounds[r], left, right))
+            return false;
+    return true;
+}
+
 void CSpanBuffer::AddDisc(int cx, int cy, int r, int left, int top, int right, int bottom)
 {
     if (r < 0)

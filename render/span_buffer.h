@@ -105,6 +105,12 @@ public:
     void FillTwoTone(uint8_t* pixels, int pitch, int firstRow, int endRow, int colourA,
                      int colourB, int x0, int y0, int x1, int y1, int shift);
 
+    // Whether columns left..right of every row top..bottom lie inside one
+    // covered interval of that row (false for rows outside the lists or an
+    // empty box): a polygon whose rows and spans lie within the box is
+    // painted nowhere and adds no coverage, so it need not be filled.
+    bool CoversBox(int top, int bottom, int left, int right) const;
+
     // One row's list as the gap routines take it.
     int Count(int row) const { return counts[row]; }
     const int16_t* Row(int row) const { return bounds[row]; }

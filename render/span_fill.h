@@ -90,6 +90,26 @@ inline void SpanInsertOrdered(int16_t* count, int16_t* bounds, int n, int k, int
     }
 }
 
+// Whether columns lo..hi (lo <= hi) of a row lie inside one of its covered
+// intervals, on an ordered list (any other list answers false). Then a filler
+// given a span within lo..hi, and a cover end within it, paints nothing and
+// records nothing: its gap walk finds no gap and its insertion changes no
+// bound.
+inline bool SpanCovers(int count, const int16_t* bounds, int lo, int hi)
+{
+    if (lo > hi || count < 2)
+        return false;
+    if (count == 2)
+        return bounds[0] < bounds[1] && bounds[0] <= lo && hi < bounds[1];
+    if (!SpanIsOrdered(count, bounds))
+        return false;
+    // The first bound beyond lo must end the interval holding lo, beyond hi.
+    int i = 0;
+    while (i < count && bounds[i] <= lo)
+        ++i;
+    return i < count && (i & 1) && bounds[i] > hi;
+}
+
 // fill(a, b) for every gap [a, b] of columns lo..hi, in the order of
 // SpanFirstGap and SpanNextGap, then SpanInsert(count, bounds, lo, coverHi).
 template <typename Fill>

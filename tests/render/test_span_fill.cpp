@@ -215,6 +215,44 @@ TEST(SpanFillGapsAndInsert, WalksTheGapsAndInsertsAsTheSeparateRoutines)
     check(FromColumns(0x3C3u, 12), -40000, 5, 5);
 }
 
+// Covered means: inside one interval, so for every span and cover end within
+// the columns the fused routine paints and records nothing; on an ordered
+// list anything else leaves a free column among them.
+TEST(SpanCovers, ExactlyWhenTheColumnsLieInOneInterval)
+{
+    const int columns = 11;
+    for (unsigned covered = 0; covered < (1u << columns); ++covered) {
+        const Row row = FromColumns(covered, columns);
+        for (int lo = -1; lo <= columns; ++lo) {
+            for (int hi = lo; hi <= columns; ++hi) {
+                bool allCovered = true;
+                for (int x = lo; x <= hi; ++x)
+                    allCovered &= x >= 0 && x < columns && ((covered >> x) & 1);
+                const bool says = SpanCovers(row.count, row.bounds, lo, hi);
+                ASSERT_EQ(says, allCovered) << covered << " " << lo << " " << hi;
+                if (!says)
+                    continue;
+                for (int a = lo; a <= hi; ++a)
+                    for (int b = a; b <= hi; ++b) {
+                        Row after = row;
+                        bool painted = false;
+                        SpanFillGapsAndInsert(&after.count, after.bounds, a, b, b,
+                                              [&](int, int) { painted = true; });
+                        ASSERT_FALSE(painted);
+                        ASSERT_EQ(after.Bounds(), row.Bounds());
+                    }
+            }
+        }
+    }
+    // Unordered lists never count as covering.
+    Row unordered;
+    unordered.count = 4;
+    const int16_t values[] = {0, 10, 5, 8};
+    std::memcpy(unordered.bounds, values, sizeof values);
+    EXPECT_FALSE(SpanCovers(unordered.count, unordered.bounds, 1, 2));
+    EXPECT_FALSE(SpanCovers(unordered.count, unordered.bounds, 6, 7));
+}
+
 // --- The flat filler --------------------------------------------------------
 
 // FillFlat as first written: the gap walk, the fill one pixel past each gap
@@ -373,6 +411,43 @@ TEST(FillExact, RandomRowsGiveTheSamePixelsAndLists)
                 }
             }
         }
+    }
+}
+
+// A box the lists cover: polygons inside it are neither painted nor
+// recorded; one column or row outside and the box is no longer covered.
+TEST(CoversBox, PolygonsInsideACoveredBoxChangeNothing)
+{
+    CreateSurfacePalette(1.0f, 32, 1.0);
+    MemorySurface s(64, 32, true);
+    s.Polygon({{10, 5}, {40, 5}, {40, 20}, {10, 20}});
+    s->FillFlat(7);
+    // Rows 5..20 hold [10, 41).
+    ASSERT_TRUE(s->spans.CoversBox(5, 20, 10, 40));
+    EXPECT_FALSE(s->spans.CoversBox(5, 20, 9, 40));
+    EXPECT_FALSE(s->spans.CoversBox(5, 20, 10, 41));
+    EXPECT_FALSE(s->spans.CoversBox(4, 20, 10, 40));
+    EXPECT_FALSE(s->spans.CoversBox(5, 21, 10, 40));
+    EXPECT_FALSE(s->spans.CoversBox(20, 5, 10, 40));
+    EXPECT_FALSE(s->spans.CoversBox(-1, 5, 10, 40));
+    const std::vector<uint8_t> before = s.Pixels();
+    std::vector<int> counts(s->spans.counts, s->spans.counts + 32);
+    std::mt19937 rng(2);
+    std::uniform_int_distribution<int> x(10, 40), y(5, 20);
+    for (int polygon = 0; polygon < 200; ++polygon) {
+        const std::vector<std::pair<int, int>> points = {
+            {x(rng), y(rng)}, {x(rng), y(rng)}, {x(rng), y(rng)}};
+        if (polygon & 1) {
+            s.Polygon(points);
+            s->FillFlat(9);
+        } else {
+            s.ShadedPolygon(points, {100, -100, 300});
+            s->FillGouraud(4);
+        }
+        ASSERT_EQ(s.Pixels(), before) << polygon;
+        ASSERT_EQ(std::vector<int>(s->spans.counts, s->spans.counts + 32), counts);
+        for (int r = 5; r <= 20; ++r)
+            ASSERT_EQ(s->spans.bounds[r][0], 10);
     }
 }
 
