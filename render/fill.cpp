@@ -40,7 +40,6 @@ void CPaintSurface::FillFlat(int index)
         const int right = e.right < w - 1 ? e.right : w - 1;
         if (!(left < right))
             continue;
-        uint8_t* row = Row(r);
         // [a, b + 1], held to column width - 2.
         auto fill = [&](int a, int b) {
             if (!(a < b + 2))
@@ -48,7 +47,7 @@ void CPaintSurface::FillFlat(int index)
             if (b > w - 3)
                 b = w - 3;
             if (b + 1 >= a)
-                FillBytes(row + a, value, static_cast<size_t>(b + 2 - a));
+                FillBytes(Row(r) + a, value, static_cast<size_t>(b + 2 - a));
         };
         if (!record) {
             fill(left, right);

@@ -117,6 +117,13 @@ inline void SpanFillGapsAndInsert(int16_t* count, int16_t* bounds, int lo, int h
                                   Fill&& fill)
 {
     const int n = *count;
+    if (n == 2) {
+        // Columns wholly inside the row's one interval: no gap, and the
+        // covering adds nothing (the commonest case of a far part's row).
+        const int s = bounds[0], e = bounds[1];
+        if (s < e && s <= lo && hi < e && coverHi < e)
+            return;
+    }
     const int end = coverHi + 1;
     const bool coverable = end > lo && lo >= INT16_MIN && end <= INT16_MAX;
     if (n == 0) {
@@ -125,13 +132,6 @@ inline void SpanFillGapsAndInsert(int16_t* count, int16_t* bounds, int lo, int h
         if (end > lo)
             SpanInsert(count, bounds, lo, coverHi);
         return;
-    }
-    if (n == 2) {
-        // Columns wholly inside the row's one interval: no gap, and the
-        // covering adds nothing (the commonest case of a far part's row).
-        const int s = bounds[0], e = bounds[1];
-        if (s < e && s <= lo && hi < e && coverHi < e)
-            return;
     }
     int i, below = 0, upToEnd = 0;
     if (coverable ? !SpanLocate(n, bounds, lo, end, &i, &below, &upToEnd)
