@@ -200,19 +200,24 @@ int ScanFacePolygon(CPaintSurface* surface, const MatrixQ15& matrix, const CMesh
 namespace {
 
 // ScanFaceClipped: -1 when nothing is recorded, else RecordEdges' verdict.
+// With a view, the unshaded parts it can turn quickly are turned so.
 int ScanClipped(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part, INT x,
-                INT y, INT z, INT ox, INT oy, INT oz)
+                INT y, INT z, INT ox, INT oy, INT oz, const CFaceView* view)
 {
     const int64_t f = g_FocalLength;
     if (f == 0)
         return -1;
     VectorQ15 a[kClipListCapacity], b[kClipListCapacity];
     VectorQ15 an[kClipListCapacity], bn[kClipListCapacity];
-    int count = 0;
-    const bool smooth = TurnPart(matrix, part, ox, oy, oz, a, an, &count);
-    if (g_GroundClipPlane.enabled)
-        ClipPolygonToPlane(a, &count, &g_GroundClipPlane, smooth ? an : nullptr);
-    Translate(a, count, x, y, z);
+    int count = part->m_nVertexCount > MESH_MAX_VERTICES ? MESH_MAX_VERTICES : part->m_nVertexCount;
+    bool smooth = part->m_pVertexNormals && g_SmoothShading;
+    if (!view || smooth || g_GroundClipPlane.enabled ||
+        !TurnFacePoints(*view, part, count, ox, oy, oz, a)) {
+        smooth = TurnPart(matrix, part, ox, oy, oz, a, an, &count);
+        if (g_GroundClipPlane.enabled)
+            ClipPolygonToPlane(a, &count, &g_GroundClipPlane, smooth ? an : nullptr);
+        Translate(a, count, x, y, z);
+    }
 
     // A pyramid 1.5 times as wide and high as the screen's. The slopes
     // change only with the surface size and the focal length, so they are
@@ -253,7 +258,15 @@ int ScanClipped(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart
 int ScanFaceClippedPolygon(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part,
                            INT x, INT y, INT z, INT ox, INT oy, INT oz)
 {
-    return ScanClipped(surface, matrix, part, x, y, z, ox, oy, oz) > 0 ? 1 : 0;
+    return ScanClipped(surface, matrix, part, x, y, z, ox, oy, oz, nullptr) > 0 ? 1 : 0;
+}
+
+int ScanFaceClippedPolygon(CPaintSurface* surface, const CFaceView& view, const CMeshPart* part,
+                           INT ox, INT oy, INT oz)
+{
+    return ScanClipped(surface, *view.matrix, part, view.x, view.y, view.z, ox, oy, oz, &view) > 0
+               ? 1
+               : 0;
 }
 
 void CMesh::ScanFace(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part, INT x,
@@ -267,7 +280,7 @@ int CMesh::ScanFaceClipped(CPaintSurface* surface, const MatrixQ15& matrix, cons
 {
     // 1 whenever a polygon was recorded, whether a filler could draw it or
     // not.
-    return ScanClipped(surface, matrix, part, x, y, z, ox, oy, oz) >= 0 ? 1 : 0;
+    return ScanClipped(surface, matrix, part, x, y, z, ox, oy, oz, nullptr) >= 0 ? 1 : 0;
 }
 
 BYTE* CMesh::GetFaceTexture(const CMeshPart* part, INT* width, INT* height) const

@@ -24,3 +24,6 @@ int ScanFacePolygon(CPaintSurface* surface, const CFaceView& view, const CMeshPa
 // nothing that a filler could draw, else 1.
 int ScanFaceClippedPolygon(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part,
                            INT x, INT y, INT z, INT ox, INT oy, INT oz);
+// The same for the view's matrix and position.
+int ScanFaceClippedPolygon(CPaintSurface* surface, const CFaceView& view, const CMeshPart* part,
+                           INT ox, INT oy, INT oz);

@@ -155,3 +155,26 @@ int ScanFacePolygon(CPaintSurface* surface, const CFaceView& view, const CMeshPa
     }
     return ScanFacePolygon(surface, *view.matrix, part, view.x, view.y, view.z, ox, oy, oz);
 }
+
+bool TurnFacePoints(const CFaceView& view, const CMeshPart* part, int n, INT ox, INT oy, INT oz,
+                    VectorQ15* out)
+{
+    if (!view.narrow || !Within27(ox) || !Within27(oy) || !Within27(oz))
+        return false;
+    const CMeshVertex* v = part->m_Vertices;
+    const int64_t* e = view.e;
+    for (int i = 0; i < n; ++i) {
+        // As in Turn, a wrapped sum within 2^28 is the true sum.
+        const int32_t vx = static_cast<int32_t>(static_cast<uint32_t>(v[i].x) + static_cast<uint32_t>(ox));
+        const int32_t vy = static_cast<int32_t>(static_cast<uint32_t>(v[i].y) + static_cast<uint32_t>(oy));
+        const int32_t vz = static_cast<int32_t>(static_cast<uint32_t>(v[i].z) + static_cast<uint32_t>(oz));
+        if (((static_cast<uint32_t>(vx) + (1u << 28)) | (static_cast<uint32_t>(vy) + (1u << 28)) |
+             (static_cast<uint32_t>(vz) + (1u << 28))) >> 29)
+            return false;
+        const int64_t X = vx, Y = vy, Z = vz;
+        out[i].x = static_cast<int32_t>((e[0] * X + e[1] * Y + e[2] * Z) >> 15) + view.x;
+        out[i].y = static_cast<int32_t>((e[3] * X + e[4] * Y + e[5] * Z) >> 15) + view.y;
+        out[i].z = static_cast<int32_t>((e[6] * X + e[7] * Y + e[8] * Z) >> 15) + view.z;
+    }
+    return true;
+}

@@ -76,3 +76,11 @@ CFaceView MakeFaceView(const CPaintSurface* surface, const MatrixQ15& matrix, IN
 // offset within -2^28..2^28 - 1.
 bool TurnAndProjectFace(const CPaintSurface* surface, const CFaceView& view, const CMeshPart* part,
                         int n, INT ox, INT oy, INT oz, POINT* out);
+
+// The part's first n vertices (offset by o) turned by the matrix and moved by
+// the position, as the face scanner's general path turns them (its holds to
+// 32 bits cannot act here). Returns false, leaving them to the general path,
+// unless the view is narrow, the offsets lie within -2^27..2^27 - 1 and
+// every vertex plus offset within -2^28..2^28 - 1.
+bool TurnFacePoints(const CFaceView& view, const CMeshPart* part, int n, INT ox, INT oy, INT oz,
+                    VectorQ15* out);

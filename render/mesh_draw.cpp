@@ -283,8 +283,7 @@ int CMesh::Draw(CPaintSurface* surface, const MatrixQ15& matrix, INT x, INT y, I
             // or wholly beside the surface) is not filled.
             const int visible =
                 near || offset[0] != 0
-                    ? ScanFaceClippedPolygon(surface, matrix, drawn, x, y, z, offset[0],
-                                             offset[1], offset[2])
+                    ? ScanFaceClippedPolygon(surface, view, drawn, offset[0], offset[1], offset[2])
                     : ScanFacePolygon(surface, view, drawn, 0, offset[1], offset[2]);
             if (!visible)
                 continue;

@@ -290,6 +290,15 @@ TEST_F(FaceTurnTest, QuickTurnGivesTheGeneralPathsPoints)
                 part.m_Vertices[k] = part.m_Vertices[k - 2];
         }
         const INT ox = coordinate(rng) / 2, oy = coordinate(rng) / 2, oz = coordinate(rng) / 2;
+        VectorQ15 turned[MESH_MAX_VERTICES];
+        ASSERT_TRUE(TurnFacePoints(view, &part, n, ox, oy, oz, turned));
+        for (int k = 0; k < n; ++k) {
+            const CMeshVertex& v = part.m_Vertices[k];
+            VectorQ15 p = Rotate64(m, int64_t{v.x} + ox, int64_t{v.y} + oy, int64_t{v.z} + oz);
+            ASSERT_EQ(turned[k].x, Saturate32(int64_t{p.x} + x)) << i << " vertex " << k;
+            ASSERT_EQ(turned[k].y, Saturate32(int64_t{p.y} + y)) << i << " vertex " << k;
+            ASSERT_EQ(turned[k].z, Saturate32(int64_t{p.z} + z)) << i << " vertex " << k;
+        }
         for (int pass = 0; pass < 2; ++pass) {
             POINT out[MESH_MAX_VERTICES];
             ASSERT_TRUE(TurnAndProjectFace(s.surface.get(), view, &part, n, ox, oy, oz, out));
@@ -367,6 +376,9 @@ TEST_F(FaceTurnTest, QuickTurnDeclinesOutsideItsRanges)
         const CFaceView view = MakeFaceView(s.surface.get(), *c.m, c.x, c.y, c.z);
         EXPECT_EQ(TurnAndProjectFace(s.surface.get(), view, &part, 1, c.ox, 0, 0, out), c.taken)
             << c.x << " " << c.z << " " << c.ox << " " << c.vx << " " << c.focal;
+        VectorQ15 turned[1];
+        if (c.focal == 64)
+            EXPECT_EQ(TurnFacePoints(view, &part, 1, c.ox, 0, 0, turned), c.taken) << c.x << " " << c.vx;
     }
     // A focal length changed after the view was made is not taken either.
     g_FocalLength = 64;
@@ -414,6 +426,37 @@ TEST_F(FaceTurnTest, ScannedPartsRecordAsThePenDid)
         quick->BeginPolygon();
         pen->BeginPolygon();
     }
+}
+
+TEST_F(FaceTurnTest, ClippedScansThroughTheViewRecordAsWithoutIt)
+{
+    // Near parts, clipped to the widened pyramid: the quick turn of the
+    // points against the general one, through the whole clipped scan.
+    MemorySurface quick(176, 180, false), general(176, 180, false);
+    std::mt19937 rng(33);
+    g_FocalLength = 88;
+    int recorded = 0;
+    for (int i = 0; i < 6000; ++i) {
+        const MatrixQ15 m = Rotation(rng);
+        std::uniform_int_distribution<int> position(-30000, 30000);
+        const INT x = position(rng), y = position(rng), z = position(rng) / 8;
+        const int size = 1 << std::uniform_int_distribution<int>(6, 20)(rng);
+        std::uniform_int_distribution<int> coordinate(-size, size);
+        CMeshPart part;
+        part.Init(1, CMeshVertex{0, 0, -127}, CMeshVertex{0, 0, 0});
+        const int n = 3 + i % 6;
+        for (int k = 0; k < n; ++k)
+            part.m_Vertices[k] = {coordinate(rng), coordinate(rng), coordinate(rng)};
+        part.m_nVertexCount = static_cast<BYTE>(n);
+        const INT ox = i % 2 ? coordinate(rng) : 0, oy = coordinate(rng) / 4, oz = 0;
+        const CFaceView view = MakeFaceView(quick.surface.get(), m, x, y, z);
+        const int a = ScanFaceClippedPolygon(quick.surface.get(), view, &part, ox, oy, oz);
+        const int b = ScanFaceClippedPolygon(general.surface.get(), m, &part, x, y, z, ox, oy, oz);
+        ASSERT_EQ(a, b) << i;
+        ASSERT_EQ(StateOf(quick.surface.get()), StateOf(general.surface.get())) << i;
+        recorded += a;
+    }
+    EXPECT_GT(recorded, 500);
 }
 
 } // namespace
