@@ -209,7 +209,9 @@ int ScanClipped(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart
         return -1;
     VectorQ15 a[kClipListCapacity], b[kClipListCapacity];
     VectorQ15 an[kClipListCapacity], bn[kClipListCapacity];
-    int count = part->m_nVertexCount > MESH_MAX_VERTICES ? MESH_MAX_VERTICES : part->m_nVertexCount;
+    int count = part->m_nVertexCount;
+    if (count > MESH_MAX_VERTICES)
+        count = MESH_MAX_VERTICES;
     bool smooth = part->m_pVertexNormals && g_SmoothShading;
     if (!view || smooth || g_GroundClipPlane.enabled ||
         !TurnFacePoints(*view, part, count, ox, oy, oz, a)) {

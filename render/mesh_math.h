@@ -3,7 +3,6 @@
 // ordinary model sizes), held to the 32-bit range.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 #include "core/fixed.h"
@@ -11,7 +10,10 @@
 
 inline INT Saturate32(int64_t v)
 {
-    return (INT)std::clamp<int64_t>(v, INT32_MIN, INT32_MAX);
+    // Values mostly fit: one test for them, the holds apart.
+    if (v == static_cast<int32_t>(v)) [[likely]]
+        return static_cast<INT>(v);
+    return v < 0 ? INT32_MIN : INT32_MAX;
 }
 
 // (M v) >> 15, each row summed in 64 bits.

@@ -377,8 +377,9 @@ TEST_F(FaceTurnTest, QuickTurnDeclinesOutsideItsRanges)
         EXPECT_EQ(TurnAndProjectFace(s.surface.get(), view, &part, 1, c.ox, 0, 0, out), c.taken)
             << c.x << " " << c.z << " " << c.ox << " " << c.vx << " " << c.focal;
         VectorQ15 turned[1];
-        if (c.focal == 64)
+        if (c.focal == 64) {
             EXPECT_EQ(TurnFacePoints(view, &part, 1, c.ox, 0, 0, turned), c.taken) << c.x << " " << c.vx;
+        }
     }
     // A focal length changed after the view was made is not taken either.
     g_FocalLength = 64;
