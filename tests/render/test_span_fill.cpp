@@ -296,8 +296,8 @@ void RefFillFlat(CPaintSurface& s, int index)
 
 int64_t RefLimit(int64_t intensity)
 {
-    return intensity < -kMaxIntensity ? -kMaxIntensity
-                                      : (intensity > kMaxIntensity ? kMaxIntensity : intensity);
+    const int64_t limit = kMaxIntensity;
+    return intensity < -limit ? -limit : (intensity > limit ? limit : intensity);
 }
 
 // FillGouraud as first written.

@@ -5,6 +5,7 @@
 // goes into the file with its first and third coordinates exchanged.
 #include "tools/datagen/aircraft_models.h"
 
+#include <array>
 #include <cmath>
 
 #include "tools/datagen/models.h"
@@ -37,6 +38,12 @@ public:
     CMeshPart& TexturedFace(const std::vector<V3>& vertices, int colour, V3 inside, const Texture& texture)
     {
         return m_b.TexturedFace(ToFile(vertices), colour, ToFile(inside), texture);
+    }
+    CMeshPart& TexturedFace(const std::vector<V3>& vertices, int colour, V3 inside, const Texture& texture,
+                            const std::array<V3, 4>& square)
+    {
+        return m_b.TexturedFace(ToFile(vertices), colour, ToFile(inside), texture,
+                                {ToFile(square[0]), ToFile(square[1]), ToFile(square[2]), ToFile(square[3])});
     }
     CMeshPart& Polyline(const std::vector<V3>& points, int colour) { return m_b.Polyline(ToFile(points), colour); }
     void NamedPoint(int type, V3 at) { m_b.NamedPoint(type, ToFile(at)); }
@@ -124,10 +131,21 @@ void PropellerDisc(AirframeBuilder& b, int x, int y, int radius)
             if (dx * dx + dy * dy < 15.5 * 15.5 && (r + c) % 3 == 0)
                 disc.texels[static_cast<size_t>(r) * 32 + c] = static_cast<uint8_t>(Shade(9, 2));
         }
-    const std::vector<V3> front = {{x, y - radius, -radius}, {x, y + radius, -radius}, {x, y + radius, radius},
-                                   {x, y - radius, radius}};
-    b.TexturedFace(front, 256 + Shade(9, 2), V3{x - 10, y, 0}, disc).m_nSlot = 250;
-    b.TexturedFace(front, 256 + Shade(9, 2), V3{x + 10, y, 0}, disc).m_nSlot = 250;
+    // The texture is laid over the square around the disc, but the face is
+    // the disc itself (sixteen sides): the fillers cover the whole row of a
+    // face, transparent texels included, so a square face would hide what
+    // lies behind its corners. The rim keeps inside the texture's circle.
+    const double inner = radius * 0.92;
+    const std::array<V3, 4> square = {V3{x, y - radius, -radius}, V3{x, y + radius, -radius},
+                                      V3{x, y + radius, radius}, V3{x, y - radius, radius}};
+    std::vector<V3> rim;
+    for (int i = 0; i < 16; ++i) {
+        const double a = i * 3.14159265 / 8.0;
+        rim.push_back(V3{x, y + static_cast<int>(std::lround(inner * std::cos(a))),
+                         static_cast<int>(std::lround(inner * std::sin(a)))});
+    }
+    b.TexturedFace(rim, 256 + Shade(9, 2), V3{x - 10, y, 0}, disc, square).m_nSlot = 250;
+    b.TexturedFace(rim, 256 + Shade(9, 2), V3{x + 10, y, 0}, disc, square).m_nSlot = 250;
 }
 
 } // namespace

@@ -110,6 +110,16 @@ CMeshPart& MeshBuilder::TexturedFace(const std::vector<V3>& vertices, int colour
     return part;
 }
 
+CMeshPart& MeshBuilder::TexturedFace(const std::vector<V3>& vertices, int colour, V3 inside,
+                                     const Texture& texture, const std::array<V3, 4>& square)
+{
+    CMeshPart& part = TexturedFace(vertices, colour, inside, texture);
+    part.m_Plane[0] = ToVertex(square[0]);
+    part.m_Plane[1] = ToVertex(square[1]);
+    part.m_Plane[2] = ToVertex(square[3]);
+    return part;
+}
+
 CMeshPart& MeshBuilder::SlotFace(const std::vector<V3>& vertices, int colour, V3 inside, int slot,
                                  const Texture& texture)
 {

@@ -8,6 +8,7 @@
 // the vertices in the order that matches the normal.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -40,6 +41,10 @@ public:
     // columns toward the last vertex).
     CMeshPart& TexturedFace(const std::vector<V3>& vertices, int colour, V3 inside,
                             const Texture& texture);
+    // The same with the texture laid over a square of its own: its corner
+    // 0 is the origin, rows run toward corner 1, columns toward corner 3.
+    CMeshPart& TexturedFace(const std::vector<V3>& vertices, int colour, V3 inside,
+                            const Texture& texture, const std::array<V3, 4>& square);
     // A face that shows the shared texture of slot id.
     CMeshPart& SlotFace(const std::vector<V3>& vertices, int colour, V3 inside, int slot,
                         const Texture& texture);
