@@ -17,6 +17,7 @@
 #include "tests/render/memory_surface.h"
 #include "world/clouds.h"
 #include "world/terrain.h"
+#include "tests/world/world_fixture.h"
 #include "world/world.h"
 
 namespace {
@@ -26,10 +27,7 @@ protected:
     void SetUp() override
     {
         BuildFixedPointTables();
-        std::u16string folder;
-        for (char c : std::string(TARVEX_BIN_DIR))
-            folder += c == '/' ? u'\\' : (char16_t)c;
-        g_ProgramFolder = CWString((folder + u"\\").c_str());
+        UseGeneratedProgramFolder();
     }
     void TearDown() override
     {

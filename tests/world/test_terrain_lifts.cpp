@@ -17,6 +17,7 @@
 #include "tests/render/memory_surface.h"
 #include "tools/datagen/scenery_writer.h"
 #include "world/terrain.h"
+#include "tests/world/world_fixture.h"
 #include "world/world.h"
 
 namespace {
@@ -52,10 +53,7 @@ protected:
     void SetUp() override
     {
         BuildFixedPointTables();
-        std::u16string folder;
-        for (char c : std::string(TARVEX_BIN_DIR))
-            folder += c == '/' ? u'\\' : (char16_t)c;
-        g_ProgramFolder = CWString((folder + u"\\").c_str());
+        UseGeneratedProgramFolder();
         LoadCommonModels();
         CreateSurfacePalette(1.0f, 32, 1.0);
         m_nFocal = g_FocalLength;

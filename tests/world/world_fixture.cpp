@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "core/datafile.h"
 #include "core/fixed.h"
@@ -26,6 +27,14 @@ WorldFolder::WorldFolder()
     g_ProgramFolder = CWString((dir.WidePath() + u"\\").c_str());
     WriteBytes("ground/SKYCLEAR.iab", BuildBandImage(16, 64, std::vector<uint8_t>(1024, 5)));
     WriteBytes("ground/SKYOVC.iab", BuildBandImage(16, 64, std::vector<uint8_t>(1024, 9)));
+}
+
+void UseGeneratedProgramFolder()
+{
+    std::u16string folder;
+    for (char c : std::string(TARVEX_BIN_DIR))
+        folder += c == '/' ? u'\\' : (char16_t)c;
+    g_ProgramFolder = CWString((folder + u"\\").c_str());
 }
 
 WorldFolder::~WorldFolder()

@@ -25,6 +25,10 @@ public:
     TempDir dir;
 };
 
+// Points g_ProgramFolder at the generated program folder of the build, for
+// tests that read the sample sceneries as they ship.
+void UseGeneratedProgramFolder();
+
 // A small valid scenery: band images "SKYCLEAR" and "SKYOVC", no ground
 // grid, no objects.
 SceneryData MinimalScenery();
