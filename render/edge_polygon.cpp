@@ -20,7 +20,30 @@
 //   stepper's values directly: after k steps from an end the value is
 //   A + sign (k |q| + c(k)), c(k) = floor((2 rem k + n) / (2 n)).
 // - An outline wholly above, below or beside the surface: see paint.h.
+// - An outline whose box lies wholly inside covered intervals (spans on;
+//   asked of outlines of one or two rows on the surface, see BoxCovered):
+//   its crossings are not entered either, for no filler could paint or
+//   record anything of it. The box is that of the points handed in (the
+//   face scanner's clipped path hands in the points its clip added, so they
+//   are part of it). Why nothing of it can be drawn:
+//   * Every crossing an edge enters lies between its ends' x: after k of n
+//     steps the stepper stands at A + sign (k |q| + c(k)), which grows with
+//     k from A to B (c(n) = rem), and the second half is the mirror walk
+//     from B; a one-row outline enters the lesser x of each edge. So every
+//     row's crossings lie within minX..maxX, and only rows minY..maxY held
+//     to 0..height-1 (polygonTop..polygonBottom) are entered or filled.
+//   * FillFlat, FillGouraud and the integer textured fillers (the flat
+//     fallbacks included) hold a row's crossings to 0..width-1 and work
+//     only in the gaps of that span, then record the span (the textured
+//     ones only when a gap was found) with a cover end within it. A span
+//     inside one covered interval has no gap, and its insertion changes no
+//     bound (SpanCovers), so they paint and record nothing on any row.
+//   * The rows, vertex rows and pen are set as for any outline, and the
+//     rows the fillers would read hold no crossing of this outline; the
+//     next BeginPolygon empties the same rows either way.
+//   With spans off the fillers paint regardless of coverage: no skip then.
 #include "render/paint.h"
+#include "render/span_fill.h"
 
 namespace {
 
@@ -136,6 +159,39 @@ namespace {
     }
 }
 
+// SpanCovers(count, bounds, lo, hi) for lo <= hi, with the test of the
+// list's order made last: the answer is the same (the tests have no effect
+// and are joined by "and"; a count above 128 is not ordered), but a row
+// that fails is told so without the walk over all its bounds.
+inline bool RowCovered(int count, const int16_t* bounds, int lo, int hi)
+{
+    if (count == 2)
+        return bounds[0] <= lo && hi < bounds[1]; // then bounds[0] < bounds[1]
+    if (count < 2 || count > kSpanMaxBounds)
+        return false;
+    int i = 0;
+    while (i < count && bounds[i] <= lo)
+        ++i;
+    return i < count && (i & 1) && bounds[i] > hi && SpanIsOrdered(count, bounds);
+}
+
+// Whether an outline of one or two rows, both on the surface, has its box
+// wholly inside covered intervals (CSpanBuffer::CoversBox, inline). The
+// columns are not held to the surface: the fillers' spans lie within the
+// held ones, which lie within minX..maxX, and an interval that holds these
+// holds those. Taller outlines are not asked: the parts hidden whole by
+// those drawn before are nearly all far ones, of a row or two, and the
+// rows of a taller one cost more to ask than its rare skip saves.
+inline bool BoxCovered(const CPaintSurface* s, int minX, int maxX, int minY, int maxY)
+{
+    // minY >= 0 and maxY < height are tested first: the difference cannot wrap.
+    if (minY < 0 || maxY >= s->height || maxY >= kSpanRows || maxY - minY > 1)
+        return false;
+    const CSpanBuffer& spans = s->spans;
+    return RowCovered(spans.counts[minY], spans.bounds[minY], minX, maxX) &&
+           (minY == maxY || RowCovered(spans.counts[maxY], spans.bounds[maxY], minX, maxX));
+}
+
 // RecordPolygon after BeginPolygon; kCount > 0 fixes the point count at
 // compile time (the usual quadrilateral), 0 takes it from count. Returns
 // -1 when the points are not narrow and the walks are still to be made.
@@ -198,6 +254,8 @@ int RecordOutline(CPaintSurface* s, const POINT* points, int count)
 
     const int lastRow = s->height - 1;
     if (maxY < 0 || minY > lastRow || maxX < 0 || minX >= s->width)
+        return 0;
+    if (s->spansOn != 0 && BoxCovered(s, minX, maxX, minY, maxY))
         return 0;
     CEdgePair* table = s->edgeTable;
     if (minY == maxY) {

@@ -11,8 +11,9 @@ class CPaintSurface;
 class CMeshPart;
 
 // CMesh::ScanFace; returns 0 when every projected point lies above, below,
-// left or right of the surface (the polygon's crossings are then not
-// entered, see CPaintSurface::RecordPolygon), else 1.
+// left or right of the surface, or an unshaded outline's box lies wholly
+// inside covered intervals (the polygon's crossings are then not entered,
+// see CPaintSurface::RecordPolygon), else 1.
 int ScanFacePolygon(CPaintSurface* surface, const MatrixQ15& matrix, const CMeshPart* part, INT x,
                     INT y, INT z, INT ox, INT oy, INT oz);
 // The same for the view's matrix and position (which must stay as they are

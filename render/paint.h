@@ -121,8 +121,11 @@ public:
     // BeginPolygon and the closed unshaded outline of count points, as
     // MoveTo(p0), EdgeTo(p1) .. EdgeTo(p[count - 1]), MoveTo(p[count - 1]),
     // EdgeTo(p0) record it. Returns 0 when every point lies above, below,
-    // left or right of the surface: no filler can draw such an outline, and
-    // its crossings are then not entered (the rows, vertex rows and pen are).
+    // left or right of the surface, or (spans on) when the outline lies in
+    // one or two rows of the surface and the points' box lies wholly inside
+    // covered intervals: no filler can draw such an outline (while the
+    // coverage stays as it is), and its crossings are then not entered (the
+    // rows, vertex rows and pen are).
     int RecordPolygon(const POINT* points, int count);
 
     // Fillers of the recorded polygon.
