@@ -274,19 +274,22 @@ int CMesh::Draw(CPaintSurface* surface, const MatrixQ15& matrix, INT x, INT y, I
                                    (int64_t)normal.z * ((int64_t)z + 16 * (int64_t)ref.z);
             if (facing >= 1 || drawn->m_nColour == kColourNeverDrawn)
                 continue;
-            const int64_t lit = (int64_t)normal.x * g_LightVector[0] +
-                                (int64_t)normal.y * g_LightVector[1] +
-                                (int64_t)normal.z * g_LightVector[2];
-            const int intensity = ClampIntensity(Saturate32(-lit >> 6));
 
             // A polygon that no filler can draw anything of (nothing recorded,
-            // or wholly beside the surface) is not filled.
+            // wholly beside the surface, or hidden whole behind what is
+            // covered) is not filled.
             const int visible =
                 near || offset[0] != 0
                     ? ScanFaceClippedPolygon(surface, view, drawn, offset[0], offset[1], offset[2])
                     : ScanFacePolygon(surface, view, drawn, 0, offset[1], offset[2]);
             if (!visible)
                 continue;
+            // The light is worked out for the polygons that are filled only
+            // (the scan reads neither it nor changes what it is made of).
+            const int64_t lit = (int64_t)normal.x * g_LightVector[0] +
+                                (int64_t)normal.y * g_LightVector[1] +
+                                (int64_t)normal.z * g_LightVector[2];
+            const int intensity = ClampIntensity(Saturate32(-lit >> 6));
 
             if (drawn->m_nType == MESH_PART_POLYLINE || (drawn->m_nFlags & MESH_FLAG_OUTLINE))
                 continue;
