@@ -61,8 +61,9 @@ void BM_ViewStep(benchmark::State& state)
 BENCHMARK(BM_ViewStep)->Args({0, VIEW_INT})->Args({0, VIEW_EXT})->Args({0, VIEW_MAP});
 // A fixed number of frames, for instruction counts under callgrind, which
 // repeat where wall-clock times do not:
-//   valgrind --tool=callgrind --toggle-collect='CSimView::StepFrame*' \
-//     bench_view_step --benchmark_filter=iterations
+//   valgrind --tool=callgrind --toggle-collect='CSimView::StepFrame*'
+//            bench_view_step --benchmark_filter=iterations
+// (one command line), then divide the instructions collected by 101.
 BENCHMARK(BM_ViewStep)->Args({0, VIEW_INT})->Args({0, VIEW_EXT})->Args({0, VIEW_MAP})->Iterations(100);
 
 class CBenchApplication : public CApplication {};
