@@ -16,6 +16,13 @@ namespace {
 
 // A flat square of n x n faces at height 0 over the tile, so the height map
 // can lift every vertex; colour(i, j) picks each face's colour.
+//
+// Every face of every tile in sight is a part the terrain pass scans, so the
+// faces are as few as the relief allows: the wooded hills follow the height
+// map at its own resolution (four samples a tile), the lower land in faces
+// of half a tile, which keeps the ground pass at about a quarter less work.
+constexpr int kHillFaces = 4;
+constexpr int kFlatLandFaces = 2;
 template <class Colour>
 void FlatTile(MeshBuilder& b, int n, Colour colour)
 {
@@ -38,14 +45,14 @@ bool Water(std::vector<uint8_t>& out)
 bool Field(std::vector<uint8_t>& out)
 {
     MeshBuilder b(8);
-    FlatTile(b, 4, [](int i, int j) { return (i + 2 * j) % 3 == 0 ? Shade(17, 1) : Shade(3, (i + j) % 2); });
+    FlatTile(b, kFlatLandFaces, [](int i, int j) { return (i + 2 * j) % 3 == 0 ? Shade(17, 1) : Shade(3, (i + j) % 2); });
     return b.Build("T_FIELD", out);
 }
 
 bool Park(std::vector<uint8_t>& out)
 {
     MeshBuilder b(8);
-    FlatTile(b, 4, [](int i, int j) { return (i * j) % 3 == 1 ? Shade(16, 1) : Shade(11, 1); });
+    FlatTile(b, kFlatLandFaces, [](int i, int j) { return (i * j) % 3 == 1 ? Shade(16, 1) : Shade(11, 1); });
     return b.Build("T_PARK", out);
 }
 
@@ -53,7 +60,7 @@ bool Suburb(std::vector<uint8_t>& out)
 {
     // Streets and lots with a few low houses.
     MeshBuilder b(8);
-    FlatTile(b, 4, [](int i, int j) { return (i + j) % 2 ? Shade(9, 2) : Shade(11, 2); });
+    FlatTile(b, kFlatLandFaces, [](int i, int j) { return (i + j) % 2 ? Shade(9, 2) : Shade(11, 2); });
     for (int k = 0; k < 4; ++k) {
         const int x = -90 + 60 * k, z = -80 + 50 * (k % 2) * 2;
         b.Box(V3{x, 0, z}, V3{x + 8, 3, z + 6}, Shade(14, 1));
@@ -65,7 +72,7 @@ bool City(std::vector<uint8_t>& out)
 {
     // Dense blocks: grey streets and towers of several heights.
     MeshBuilder b(8);
-    FlatTile(b, 4, [](int, int) { return Shade(6, 1); });
+    FlatTile(b, kFlatLandFaces, [](int, int) { return Shade(6, 1); });
     static const int kHeights[9] = {12, 20, 8, 16, 28, 10, 18, 14, 22};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
@@ -80,7 +87,7 @@ bool Hills(std::vector<uint8_t>& out)
     // Wooded ridges: the height map lifts the ground, a low ridge of its own
     // stands on it.
     MeshBuilder b(8);
-    FlatTile(b, 4, [](int i, int j) { return Shade(16, (i + j) % 2); });
+    FlatTile(b, kHillFaces, [](int i, int j) { return Shade(16, (i + j) % 2); });
     b.Face({{-100, 0, -20}, {100, 0, -20}, {100, 6, 0}, {-100, 6, 0}}, Shade(16, 2), V3{0, 0, 20});
     b.Face({{-100, 6, 0}, {100, 6, 0}, {100, 0, 20}, {-100, 0, 20}}, Shade(16, 1), V3{0, 0, -20});
     return b.Build("T_HILLS", out);
