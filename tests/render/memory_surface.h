@@ -11,6 +11,18 @@
 
 #include "render/paint.h"
 
+// Records a closed outline through the pen, point after point and back to
+// the first, as the face scanner always did.
+inline void PenOutline(CPaintSurface* s, const std::vector<POINT>& points)
+{
+    s->BeginPolygon();
+    s->MoveTo(points[0].x, points[0].y);
+    for (size_t k = 1; k < points.size(); ++k)
+        s->EdgeTo(points[k].x, points[k].y);
+    s->MoveTo(points.back().x, points.back().y);
+    s->EdgeTo(points[0].x, points[0].y);
+}
+
 struct MemorySurface {
     std::unique_ptr<CPaintSurface> surface = std::make_unique<CPaintSurface>();
     int width, height;
@@ -36,12 +48,10 @@ struct MemorySurface {
     // Records a closed polygon as the face scanner does.
     void Polygon(const std::vector<std::pair<int, int>>& points)
     {
-        surface->BeginPolygon();
-        surface->MoveTo(points[0].first, points[0].second);
-        for (size_t k = 1; k < points.size(); ++k)
-            surface->EdgeTo(points[k].first, points[k].second);
-        surface->MoveTo(points.back().first, points.back().second);
-        surface->EdgeTo(points[0].first, points[0].second);
+        std::vector<POINT> outline;
+        for (const auto& [x, y] : points)
+            outline.push_back(POINT{x, y});
+        PenOutline(surface.get(), outline);
     }
     // The same with an intensity per point.
     void ShadedPolygon(const std::vector<std::pair<int, int>>& points,

@@ -24,16 +24,6 @@ namespace {
 constexpr int kWidth = 48;
 constexpr int kHeight = 40;
 
-void PenOutline(CPaintSurface* s, const std::vector<POINT>& points)
-{
-    s->BeginPolygon();
-    s->MoveTo(points[0].x, points[0].y);
-    for (size_t k = 1; k < points.size(); ++k)
-        s->EdgeTo(points[k].x, points[k].y);
-    s->MoveTo(points.back().x, points.back().y);
-    s->EdgeTo(points[0].x, points[0].y);
-}
-
 // Everything a filler or a later polygon reads, but the crossings.
 struct State {
     int top, bottom, penX, penY;

@@ -124,17 +124,6 @@ EdgeState StateOf(const CPaintSurface* s)
     return e;
 }
 
-// The outline as the face scanner recorded it with the pen.
-void PenOutline(CPaintSurface* s, const std::vector<POINT>& p)
-{
-    s->BeginPolygon();
-    s->MoveTo(p[0].x, p[0].y);
-    for (size_t k = 1; k < p.size(); ++k)
-        s->EdgeTo(p[k].x, p[k].y);
-    s->MoveTo(p.back().x, p.back().y);
-    s->EdgeTo(p[0].x, p[0].y);
-}
-
 // Could any filler draw a pixel of the recorded rows? A row needs two
 // crossings with something of the span inside the columns.
 bool Fillable(const CPaintSurface* s)

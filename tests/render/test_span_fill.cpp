@@ -76,6 +76,17 @@ struct Row {
     std::vector<int> Bounds() const { return std::vector<int>(bounds, bounds + count); }
 };
 
+// A list of 1..most bounds drawn at random: out of order, odd counts and
+// repeated bounds, which no insertion leaves.
+Row RandomRow(std::mt19937& rng, std::uniform_int_distribution<int>& value, int most)
+{
+    Row row;
+    row.count = static_cast<int16_t>(std::uniform_int_distribution<int>(1, most)(rng));
+    for (int k = 0; k < row.count; ++k)
+        row.bounds[k] = static_cast<int16_t>(value(rng));
+    return row;
+}
+
 Row FromColumns(unsigned covered, int columns)
 {
     Row row;
@@ -135,12 +146,9 @@ TEST(SpanInsertExact, FullRowsTakeNoNewPairExactlyAsBefore)
 TEST(SpanInsertExact, UnorderedListsAndWideRangesAgree)
 {
     std::mt19937 rng(9);
-    std::uniform_int_distribution<int> value(-5, 60), countOf(1, 20);
+    std::uniform_int_distribution<int> value(-5, 60);
     for (int round = 0; round < 20000; ++round) {
-        Row row;
-        row.count = static_cast<int16_t>(countOf(rng));
-        for (int k = 0; k < row.count; ++k)
-            row.bounds[k] = static_cast<int16_t>(value(rng));
+        const Row row = RandomRow(rng, value, 20);
         const int lo = value(rng);
         ExpectSameInsert(row, lo, lo + value(rng) / 4);
     }
@@ -195,12 +203,9 @@ TEST(SpanFillGapsAndInsert, WalksTheGapsAndInsertsAsTheSeparateRoutines)
     }
     // Unordered lists and wide ranges go the general way.
     std::mt19937 rng(21);
-    std::uniform_int_distribution<int> value(-3, 40), countOf(1, 12);
+    std::uniform_int_distribution<int> value(-3, 40);
     for (int round = 0; round < 20000; ++round) {
-        Row row;
-        row.count = static_cast<int16_t>(countOf(rng));
-        for (int k = 0; k < row.count; ++k)
-            row.bounds[k] = static_cast<int16_t>(value(rng));
+        const Row row = RandomRow(rng, value, 12);
         const int lo = value(rng), hi = lo + value(rng) / 3;
         check(row, lo, hi, hi);
     }
