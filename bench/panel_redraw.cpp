@@ -14,7 +14,7 @@
 #include "flight/flight_model.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
-#include "shell/window.h"
+#include "ui/window.h"
 #include "world/object3d.h"
 
 namespace {

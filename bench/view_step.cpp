@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "core/settings_defaults.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
 #include "render/palette.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
-#include "shell/settings_defaults.h"
 #include "world/sim_view.h"
 #include "world/world.h"
 

@@ -9,7 +9,7 @@
 #include "cockpit/panel_window.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
-#include "shell/main_window.h"
+#include "world/world_host.h"
 
 HPEN g_PanelOrangePen = nullptr;
 HPEN g_PanelOrangeWidePen = nullptr;
@@ -222,7 +222,7 @@ void CInstrumentPanel::Redraw(INT force)
 
 BOOL CInstrumentPanel::AreTouchAreasShown() const
 {
-    return m_bTouchAreasShown || (g_pMainWindow && g_pMainWindow->m_bFixedGuides);
+    return m_bTouchAreasShown || GetWorldHost().fixedGuides();
 }
 
 void CInstrumentPanel::DrawTouchAreas(CWindowDc* dc)

@@ -10,7 +10,7 @@
 
 #include "core/array.h"
 #include "platform/types.h"
-#include "shell/window.h"
+#include "ui/window.h"
 
 class CAirFile;
 class CFlightModel;

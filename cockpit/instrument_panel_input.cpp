@@ -8,7 +8,7 @@
 #include "cockpit/panel_window.h"
 #include "flight/flight_model.h"
 #include "platform/gdi.h"
-#include "shell/main_window.h"
+#include "world/world_host.h"
 
 namespace {
 
@@ -130,11 +130,9 @@ void CInstrumentPanel::OnTimer(UINT_PTR id)
 
 void CInstrumentPanel::OnLongPress()
 {
-    if (g_pMainWindow)
-        g_pMainWindow->Suspend(1);
+    GetWorldHost().suspend(1);
     OnLButtonUp(0, m_LastPoint.x, m_LastPoint.y);
-    if (g_pMainWindow)
-        g_pMainWindow->Suspend(0);
+    GetWorldHost().suspend(0);
 }
 
 void CInstrumentPanel::SetYoke(POINT p)
@@ -166,7 +164,9 @@ void CInstrumentPanel::SwipePage(POINT p)
 {
     if (!InArea(m_SwipeArea, p) || !m_pOwner)
         return;
-    HWND main = g_pMainWindow ? g_pMainWindow->m_hWnd : GetParent(m_pOwner->m_hWnd);
+    HWND main = GetWorldHost().ownerWindow();
+    if (!main)
+        main = GetParent(m_pOwner->m_hWnd);
     RECT screen;
     if (!main || !GetWindowRect(main, &screen))
         return;

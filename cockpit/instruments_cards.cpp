@@ -10,7 +10,7 @@
 #include "flight/flight_model.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
-#include "shell/window.h"
+#include "ui/window.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "cockpit/instrument_panel.h"
 #include "cockpit/instruments.h"
-#include "cockpit/nav_receiver.h"
 #include "core/fixed.h"
 #include "flight/flight_model.h"
+#include "flight/nav_receiver.h"
 #include "platform/gdi.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "cockpit/instruments.h"
 #include "cockpit/panel_controls.h"
 #include "core/datafile.h"
+#include "core/memory.h"
 #include "core/wstring.h"
 #include "flight/air_file.h"
 #include "platform/gdi.h"
-#include "shell/messages.h"
 
 namespace {
 

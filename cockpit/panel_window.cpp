@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "flight/aircraft_objects.h"
 #include "flight/flight_model.h"
 #include "platform/gdi.h"
-#include "shell/main_window.h"
+#include "world/aircraft_objects.h"
 #include "world/world.h"
+#include "world/world_host.h"
 
 namespace {
 
@@ -120,6 +120,8 @@ void CPanelWindow::OnSize(UINT, int, int)
     m_nPageRows = rh > 0.0f ? static_cast<INT>(std::ceil(static_cast<float>(bitmapHeight) / rh)) : 0;
 }
 
+void OnPanelShorterThanWindow() {}
+
 void CPanelWindow::SetFlightModel(CFlightModel* model)
 {
     m_pFlightModel = model;
@@ -128,7 +130,9 @@ void CPanelWindow::SetFlightModel(CFlightModel* model)
 
 CFlightModel* CPanelWindow::GetFlightModel()
 {
-    CWorld* world = g_pMainWindow ? g_pMainWindow->m_View.m_pWorld : m_pWorld;
+    CWorld* world = GetWorldHost().currentWorld();
+    if (!world)
+        world = m_pWorld;
     if (world) {
         CObject3D* user = world->m_pUserAircraft;
         CFlightModel* model = user ? user->GetFlightModel() : nullptr;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "cockpit/instrument_panel.h"
-#include "shell/window.h"
+#include "ui/window.h"
 
 class CAirFile;
 class CFlightModel;
@@ -59,3 +59,7 @@ public:
     CWorld* m_pWorld;
     INT m_nCurrentHeight;
 };
+
+// Called by the panel's layout when the window's client area is taller than
+// the panel; nothing to do.
+void OnPanelShorterThanWindow();

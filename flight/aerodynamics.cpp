@@ -3,13 +3,13 @@
 // force and the auxiliary elements an aircraft file adds.
 #include <cmath>
 
-#include "flight/flight_links.h"
+#include "flight/flight_host.h"
 #include "flight/flight_model.h"
 #include "flight/flight_numbers.h"
 #include "platform/rand.h"
 #include "render/mesh.h"
 #include "render/model.h"
-#include "world/object3d.h"
+#include "render/placement.h"
 
 namespace {
 
@@ -263,11 +263,11 @@ void CFlightModel::ElementForce(CForceElement* element, double dt, CVector3& for
 void CFlightModel::SailForce(CAuxiliaryElement& e, double dt, double kF, double kM, CVector3& forceSum,
                              CVector3& momentSum)
 {
-    CObject3D* owner = m_Body.m_pOwner;
+    CPlacement* owner = m_Body.m_pOwner;
     for (int k = 0; k < 4; k++) {
         INT bottom = 0, top = 0;
         double layerHeading = 0.0, layerSpeed = 0.0;
-        const BOOL layer = WorldWindLayer(k, bottom, top, layerHeading, layerSpeed);
+        const BOOL layer = GetFlightHost().windLayer(k, bottom, top, layerHeading, layerSpeed);
         const INT height = owner ? owner->m_y : static_cast<INT>(m_Body.m_Position.y);
         if (layer && bottom < height && height < top) {
             const double apparent = WrapHalfTurn(layerHeading - GetHeading());
@@ -305,7 +305,7 @@ void CFlightModel::SailForce(CAuxiliaryElement& e, double dt, double kF, double 
 
 void CFlightModel::TurnSailJoint(INT jointId)
 {
-    CObject3D* owner = m_Body.m_pOwner;
+    CPlacement* owner = m_Body.m_pOwner;
     if (!owner || !owner->m_pModel)
         return;
     CMesh* mesh = owner->m_pModel->m_pMesh;
@@ -338,7 +338,7 @@ void CFlightModel::FloatForce(CAuxiliaryElement& e, double kF, double kM, CVecto
     if (!(m_Body.m_Position.y - m_Body.m_GroundHeight < 1500.0))
         return;
     UpdateElementPosition(e);
-    CObject3D* owner = m_Body.m_pOwner;
+    CPlacement* owner = m_Body.m_pOwner;
     const double ownerHeight = owner ? owner->m_y : m_Body.m_Position.y;
     // Height of the float above the ground under the aircraft.
     const INT h = SaturateToInt(ownerHeight + e.m_Position.y - m_Body.m_GroundHeight);

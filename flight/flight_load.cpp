@@ -3,13 +3,12 @@
 #include <cstring>
 
 #include "core/datafile.h"
+#include "core/settings_defaults.h"
 #include "flight/air_file.h"
 #include "flight/engines.h"
-#include "flight/flight_links.h"
+#include "flight/flight_host.h"
 #include "flight/flight_model.h"
 #include "render/model.h"
-#include "shell/application.h"
-#include "shell/settings_defaults.h"
 
 namespace {
 
@@ -187,7 +186,7 @@ INT CFlightModel::Load(const CWString& name, INT withPanel)
     m_pShadowModel = file.Text(836)[0] ? GetModel(HeaderText(file, 836)) : nullptr;
 
     if (withPanel) {
-        PanelSetPanel(this, &g_AirFile);
+        GetFlightHost().setPanel(this, &g_AirFile);
         // The header lists the sounds in another order than the fields.
         struct SoundSlot {
             int field;
@@ -202,8 +201,8 @@ INT CFlightModel::Load(const CWString& name, INT withPanel)
             m_SoundNames[slot.field] = file.Text(slot.offset)[0] ? HeaderText(file, slot.offset) : CWString(slot.fallback);
         if (file.Text(740)[0])
             m_SoundNames[SoundFlaps] = HeaderText(file, 740);
-        SoundLoadAircraftSounds(this);
-        PanelStateChanged();
+        GetFlightHost().loadSounds(this);
+        GetFlightHost().panelChanged();
     }
     m_TowPlaneName = HeaderText(file, 820);
     m_SecondName = HeaderText(file, 1364);
@@ -219,10 +218,7 @@ INT CFlightModel::Load(const CWString& name, INT withPanel)
         ReadEngineTable(file, 100 + 100 * i, *m_pEngineTables[i]);
     }
 
-    CWString registration = u"N2345M";
-    if (g_pCurrentApp)
-        registration = g_pCurrentApp->ReadSettingString(SETTING_MISC_MAT);
-    m_Body.m_Registration = registration;
+    m_Body.m_Registration = GetFlightHost().readSettingString(SETTING_MISC_MAT);
     m_Adf.m_Frequency = 190.0;
     for (CNavReceiver& nav : m_Nav)
         nav.m_Frequency = 108.0;

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "cockpit/atc_station.h"
 #include "flight/engines.h"
-#include "flight/flight_links.h"
+#include "flight/flight_host.h"
 #include "flight/flight_numbers.h"
 #include "platform/clock.h"
-#include "world/object3d.h"
+#include "render/placement.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ double OrDefault(float value, double fallback)
 
 } // namespace
 
-CFlightModel::CFlightModel(CObject3D* owner)
+CFlightModel::CFlightModel(CPlacement* owner)
 {
     m_Body.m_pOwner = owner;
     static const WCHAR* const kSoundNames[SoundNameCount] = {
@@ -92,7 +91,7 @@ void CFlightModel::FreeElements()
 
 double CFlightModel::GetHeading() const
 {
-    const CObject3D* owner = m_Body.m_pOwner;
+    const CPlacement* owner = m_Body.m_pOwner;
     if (!owner)
         return kRightAngle - std::atan2(m_Body.m_Orientation.At(2, 0), m_Body.m_Orientation.At(0, 0));
     return kRightAngle - std::atan2(static_cast<double>(owner->m_XAxis.z), static_cast<double>(owner->m_XAxis.x));
@@ -121,7 +120,7 @@ double CFlightModel::GetVerticalSpeed() const
 
 CAtcStation* CFlightModel::GetComStation() const
 {
-    return FindStationByFrequency(static_cast<float>(m_ComFrequency));
+    return GetFlightHost().findStation(static_cast<float>(m_ComFrequency));
 }
 
 double CFlightModel::GetCurrentMass() const
@@ -143,14 +142,14 @@ INT CFlightModel::AnyEngineRunning() const
 
 INT CFlightModel::IsSoundSource() const
 {
-    if (SoundMuted())
+    if (GetFlightHost().soundMuted())
         return 0;
     return m_Body.m_pOwner && m_Body.m_pOwner->IsUserAircraft() ? 1 : 0;
 }
 
 double CFlightModel::GetTimeCompression() const
 {
-    return MainTimeCompression();
+    return GetFlightHost().timeCompression();
 }
 
 INT CFlightModel::GetSecondName(CWString& out) const
@@ -210,7 +209,7 @@ void CFlightModel::SetThrottle(INT percent, INT engine)
             m_DelayedStartPercent = 100;
         }
         m_Body.m_Velocity.y -= 2.0;
-        WorldReleaseTowRope();
+        GetFlightHost().releaseTowRope();
     }
     if (engine != -1) {
         if (engine >= 0 && engine < MaxEngines)
@@ -248,7 +247,7 @@ void CFlightModel::Crash(double impact)
     if (m_Crashed)
         return;
     if (IsSoundSource())
-        SoundPlayCrash();
+        GetFlightHost().playCue(FlightCue::Crash);
     // The aircraft object's crash takes no impact value: it only needs to
     // know that it crashed.
     (void)impact;

@@ -10,18 +10,18 @@
 // radians unless said.
 #pragma once
 
-#include "cockpit/nav_receiver.h"
 #include "core/array.h"
 #include "core/vecmath.h"
 #include "core/wstring.h"
 #include "flight/autopilot.h"
 #include "flight/force_elements.h"
+#include "flight/nav_receiver.h"
 #include "flight/rigid_body.h"
 #include "platform/types.h"
 
-class CObject3D;
+class CPlacement;
 class CModel;
-class CSimView;
+class CFlightView;
 class CAtcStation;
 struct EngineTable;
 struct ScnAirport;
@@ -46,13 +46,13 @@ public:
     // Indices of the sound names.
     enum { SoundEngine, SoundStall, SoundFlaps, SoundCrash, SoundTouch, SoundGear, SoundHit, SoundFire };
 
-    explicit CFlightModel(CObject3D* owner);
+    explicit CFlightModel(CPlacement* owner);
     CFlightModel(const CFlightModel&) = delete;
     CFlightModel& operator=(const CFlightModel&) = delete;
     virtual ~CFlightModel();
 
     // Keys of one frame (pilot controls); the key step scales the rates.
-    virtual void HandleKeys(CSimView* view, double keyStep);
+    virtual void HandleKeys(CFlightView* view, double keyStep);
     // One force step at the fixed rate.
     virtual void Step();
     // Sums the forces and moments of every element over dt.
@@ -70,7 +70,7 @@ public:
     // One frame of dt milliseconds: keys or autopilot, engines, one force
     // step at the fixed rate, integration over dt, sound cues. `user`: the
     // keys fly this aircraft.
-    void Tick(CSimView* view, double dt, INT user);
+    void Tick(CFlightView* view, double dt, INT user);
     void FreeElements();
 
     // Force elements and aerodynamics.

@@ -4,8 +4,7 @@
 // use the frame time.
 #include <cmath>
 
-#include "cockpit/atc_station.h"
-#include "flight/flight_links.h"
+#include "flight/flight_host.h"
 #include "flight/flight_model.h"
 #include "flight/flight_numbers.h"
 #include "platform/clock.h"
@@ -22,18 +21,9 @@ bool Finite(const CVector3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-template <class S>
-void UpdateHandoff(S* station, CFlightModel* model)
-{
-    if constexpr (requires { station->UpdateUserHandoff(model); })
-        station->UpdateUserHandoff(model);
-    else if constexpr (requires { station->UpdateUserHandoff(); })
-        station->UpdateUserHandoff();
-}
-
 } // namespace
 
-void CFlightModel::Tick(CSimView* view, double dt, INT user)
+void CFlightModel::Tick(CFlightView* view, double dt, INT user)
 {
     if (m_Crashed)
         return;
@@ -49,7 +39,7 @@ void CFlightModel::Tick(CSimView* view, double dt, INT user)
     if (fly) {
         if (!m_AutoPilot.Fly(this, dt))
             return;
-        PanelStateChanged();
+        GetFlightHost().panelChanged();
     }
     const DWORD now = GetTickCount();
     if (now - m_HandoffTick > 4000)
@@ -82,21 +72,21 @@ void CFlightModel::Tick(CSimView* view, double dt, INT user)
             const double span = m_MaxRpm - m_IdleRpm;
             rate = span != 0.0 ? SaturateToInt(GetEngineRpm() * 300.0 / span + 128.0) : 128;
         }
-        SoundEngineRate(rate);
+        GetFlightHost().setLoopRate(FlightLoop::Engine, rate);
         if (GetEngineRpm() == 0.0)
-            SoundEngineLoop(0);
+            GetFlightHost().setLoop(FlightLoop::Engine, 0);
     }
     if (m_GunsFiring) {
-        WorldFireGuns(this);
+        GetFlightHost().fireGuns(this);
         if (source && GetTickCount() - g_LastFireSound > 100) {
-            SoundPlayFire();
+            GetFlightHost().playCue(FlightCue::Fire);
             g_LastFireSound = GetTickCount();
         }
     }
     if (CAtcStation* station = GetComStation())
-        UpdateHandoff(station, this);
+        GetFlightHost().userHandoff(station, this);
     if (source)
-        SoundVarioRate(SaturateToInt(GetVerticalSpeed() * 1.5 + 128.0));
+        GetFlightHost().setLoopRate(FlightLoop::Vario, SaturateToInt(GetVerticalSpeed() * 1.5 + 128.0));
     UpdateGear();
     if (m_FlapLiftFactor != 0.0 || m_FlapDrag != 0.0) {
         const double d = m_FlapTarget - m_Flaps;
@@ -105,15 +95,15 @@ void CFlightModel::Tick(CSimView* view, double dt, INT user)
             s = d < 0.02 * dt ? d : 0.02 * dt;
             m_Flaps += s;
             if (source)
-                SoundFlapsLoop(1);
+                GetFlightHost().setLoop(FlightLoop::Flaps, 1);
         } else if (d < 0.0) {
             s = d > -0.02 * dt ? d : -0.02 * dt;
             m_Flaps += s;
             if (source)
-                SoundFlapsLoop(1);
+                GetFlightHost().setLoop(FlightLoop::Flaps, 1);
         }
         if (std::fabs(s) < 0.001 && source)
-            SoundFlapsLoop(0);
+            GetFlightHost().setLoop(FlightLoop::Flaps, 0);
     }
 }
 
@@ -199,7 +189,7 @@ void CFlightModel::Simulate(double dt, CVector3& F, CVector3& M)
     // 11. Stall warning.
     m_StallWarning = (!onGround && m_RightWingAngle > m_StallAngle && m_Speed > 2.0) ? 1 : 0;
     if (IsSoundSource())
-        SoundStallLoop(m_StallWarning);
+        GetFlightHost().setLoop(FlightLoop::Stall, m_StallWarning);
     m_MeanWingAngle = (m_LeftWingAngle + m_RightWingAngle) / 2.0;
     // 12. Engines.
     INT vectoring = 0;

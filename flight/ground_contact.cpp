@@ -4,14 +4,14 @@
 // extension and the tow hooks.
 #include <cmath>
 
-#include "flight/flight_links.h"
+#include "flight/flight_host.h"
 #include "flight/flight_model.h"
 #include "flight/flight_numbers.h"
 #include "platform/clock.h"
 #include "platform/rand.h"
 #include "render/mesh.h"
 #include "render/model.h"
-#include "world/object3d.h"
+#include "render/placement.h"
 
 INT CFlightModel::GetContactHeight() const
 {
@@ -28,7 +28,7 @@ void CFlightModel::BuildContactPoints()
     for (int i = 0; i < m_ContactPoints.GetSize(); i++)
         delete m_ContactPoints[i];
     m_ContactPoints.RemoveAll();
-    CObject3D* owner = m_Body.m_pOwner;
+    CPlacement* owner = m_Body.m_pOwner;
     if (!owner || !owner->m_pModel || !owner->m_pModel->m_pMesh)
         return;
     const CMesh* mesh = owner->m_pModel->m_pMesh;
@@ -87,7 +87,7 @@ void CFlightModel::ContactForces(double kF, double kM, CVector3& forceSum, CVect
     const double ground = m_Body.m_GroundHeight;
     if (!(m_Body.m_Position.y - ground < 1500.0) || !IsGearDown())
         return;
-    CObject3D* owner = m_Body.m_pOwner;
+    CPlacement* owner = m_Body.m_pOwner;
     const double ownerHeight = owner ? owner->m_y : m_Body.m_Position.y;
     for (int i = 0; i < m_ContactPoints.GetSize(); i++) {
         CForceElement& p = *m_ContactPoints[i];
@@ -124,7 +124,7 @@ void CFlightModel::RestOnGround(double kF, double kM, INT wasOnGround, CVector3&
         if (m_Body.m_pOwner)
             m_Body.m_pOwner->OnSimulate(vs * -0.025);
         if (!wasOnGround && IsSoundSource())
-            SoundPlayTouch();
+            GetFlightHost().playCue(FlightCue::Touch);
     } else {
         Crash(m_Speed * 0.01 - vs * 0.025);
     }

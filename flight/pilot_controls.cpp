@@ -2,11 +2,11 @@
 // trims, engine, gear, flap, light and autopilot settings and view changes.
 // An action is down when its pressed flag is set; the handler latches the
 // flags at its end.
-#include "flight/flight_links.h"
+#include "flight/flight_host.h"
 #include "flight/flight_model.h"
 #include "platform/clock.h"
 #include "platform/window.h"
-#include "world/object3d.h"
+#include "render/placement.h"
 
 namespace {
 
@@ -76,6 +76,13 @@ double Centre(double value, double target, double step)
     return value;
 }
 
+// The view buttons the keys press while Back is held.
+void ViewButton(CFlightView* view, int button)
+{
+    if (view)
+        view->OnViewButton(button);
+}
+
 } // namespace
 
 void ResetKeyDebounce()
@@ -84,10 +91,10 @@ void ResetKeyDebounce()
     g_GearLatch = 0;
 }
 
-void CFlightModel::HandleKeys(CSimView* view, double s)
+void CFlightModel::HandleKeys(CFlightView* view, double s)
 {
-    WORD* pressed = MainPressedKeys();
-    WORD* held = MainHeldKeys();
+    WORD* pressed = GetFlightHost().pressedKeys();
+    WORD* held = GetFlightHost().heldKeys();
     if (!pressed || !held)
         return;
     auto down = [pressed](int code) { return pressed[code] != 0; };
@@ -101,9 +108,11 @@ void CFlightModel::HandleKeys(CSimView* view, double s)
     bool elevatorKey = false, aileronKey = false, rudderKey = false;
 
     if (debounced(kSetView)) {
-        ViewSetMode(view, ViewGetMode(view) + 1);
-        if (ViewGetMode(view) > 5)
-            ViewSetMode(view, 0);
+        if (view) {
+            view->SetViewMode(view->GetViewMode() + 1);
+            if (view->GetViewMode() > 5)
+                view->SetViewMode(0);
+        }
     }
     if (m_StylusYoke) {
         m_Elevator = m_StylusElevator * m_ElevatorRange + m_ElevatorNeutral;
@@ -172,7 +181,7 @@ void CFlightModel::HandleKeys(CSimView* view, double s)
                 if (m_CommandedThrottle[i] > 100.0)
                     m_CommandedThrottle[i] = 100.0;
             }
-            PanelStateChanged();
+            GetFlightHost().panelChanged();
         }
     }
     if (down(kViewButton5))
@@ -186,33 +195,33 @@ void CFlightModel::HandleKeys(CSimView* view, double s)
                 if (m_CommandedThrottle[i] < 0.0)
                     m_CommandedThrottle[i] = 0.0;
             }
-            PanelStateChanged();
+            GetFlightHost().panelChanged();
         }
     }
     if (down(kTrimUp)) {
         m_ElevatorNeutral += m_TrimStep;
-        PanelStateChanged();
+        GetFlightHost().panelChanged();
     }
     if (down(kTrimDown)) {
         m_ElevatorNeutral -= m_TrimStep;
-        PanelStateChanged();
+        GetFlightHost().panelChanged();
     }
     if (down(kFlapsDown)) {
         m_FlapTarget += 0.1;
-        PanelStateChanged();
+        GetFlightHost().panelChanged();
     }
     if (down(kFlapsUp)) {
         m_FlapTarget -= 0.1;
-        PanelStateChanged();
+        GetFlightHost().panelChanged();
     }
     if (down(kTuneCom)) {
         held[kTuneCom] = 0;
-        MainPost(WM_COMMAND, kTuneComCommand);
+        GetFlightHost().post(WM_COMMAND, kTuneComCommand);
         held[kTuneCom] = 0;
     }
     if (down(kTalkAtc)) {
         held[kTalkAtc] = 0;
-        MainPost(WM_COMMAND, kTalkAtcCommand);
+        GetFlightHost().post(WM_COMMAND, kTalkAtcCommand);
         held[kTalkAtc] = 0;
     }
     if (debounced(kLights))
@@ -220,13 +229,13 @@ void CFlightModel::HandleKeys(CSimView* view, double s)
     if (debounced(kStrobes))
         m_Strobes = !m_Strobes;
     if (debounced(kResetSituation)) {
-        MainPost(kReloadSituationMessage, 0);
+        GetFlightHost().post(kReloadSituationMessage, 0);
         return;
     }
-    if (down(kSwitchTarget) && FlightWorldHasUserTarget() && debounced(kSwitchTarget))
-        WorldToggleUserTarget();
+    if (down(kSwitchTarget) && GetFlightHost().hasUserTarget() && debounced(kSwitchTarget))
+        GetFlightHost().toggleUserTarget();
     if (debounced(kNextEnemy))
-        WorldNextEnemy(back);
+        GetFlightHost().nextEnemy(back);
     m_GroundFriction = (down(kBrakes) || down(kZero)) ? m_BrakingFriction : m_RollingFriction;
     m_Airbrake = (down(kAirbrakes) || down(kZero)) ? 1.0 : 0.0;
     if (debounced(kCutEngine)) {
@@ -234,13 +243,13 @@ void CFlightModel::HandleKeys(CSimView* view, double s)
             m_CommandedThrottle[i] = 100.0;
             m_EngineStopped[i] = !m_EngineStopped[i];
         }
-        WorldReleaseTowRope();
+        GetFlightHost().releaseTowRope();
     }
     if (down(kCutRope))
-        WorldReleaseTowRope();
+        GetFlightHost().releaseTowRope();
     if (debounced(kVario)) {
         m_AudioVariometer = !m_AudioVariometer;
-        SoundVarioLoop(m_AudioVariometer);
+        GetFlightHost().setLoop(FlightLoop::Vario, m_AudioVariometer);
     }
     if (debounced(kAutopilot)) {
         m_AutoPilot.m_TargetAltitude = m_Body.GetAltitudeTenFeet();
@@ -257,7 +266,7 @@ void CFlightModel::HandleKeys(CSimView* view, double s)
         m_AutoPilot.m_TargetHeading = GetHeading();
     }
     if (debounced(kMovePanel))
-        PanelNextPage(back);
+        GetFlightHost().panelPage(back);
     if (debounced(kAutopilotNav))
         m_AutoPilot.m_NavigationHold = !m_AutoPilot.m_NavigationHold;
     if (down(kVsUp)) {
@@ -275,13 +284,13 @@ void CFlightModel::HandleKeys(CSimView* view, double s)
             m_GearToggleTick = GetTickCount();
             m_GearDownCommand = !m_GearDownCommand;
             if (IsSoundSource())
-                SoundPlayGear();
+                GetFlightHost().playCue(FlightCue::Gear);
         }
         g_GearLatch = 1;
     } else {
         g_GearLatch = 0;
     }
-    MainLatchKeys();
+    GetFlightHost().latchKeys();
     if (m_FlapTarget < m_FlapMin)
         m_FlapTarget = m_FlapMin;
     if (m_FlapTarget > m_FlapMax)

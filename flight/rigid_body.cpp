@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "flight/flight_links.h"
+#include "flight/flight_host.h"
 #include "flight/flight_model.h"
 #include "flight/flight_numbers.h"
-#include "world/object3d.h"
+#include "render/placement.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ CRigidBody::CRigidBody() : m_AnimationChannels{}, m_VisibilityRecords{} {}
 
 void CRigidBody::UpdateGroundHeight()
 {
-    m_GroundHeight = WorldTerrainHeight(SaturateToInt(m_Position.x), SaturateToInt(m_Position.z));
+    m_GroundHeight = GetFlightHost().terrainHeight(SaturateToInt(m_Position.x), SaturateToInt(m_Position.z));
 }
 
 void CRigidBody::Integrate(const CFlightModel* model, double dt)
@@ -66,7 +66,7 @@ void CRigidBody::Integrate(const CFlightModel* model, double dt)
     }
     m_Orientation.Transposed(m_Transposed);
 
-    CObject3D* owner = m_pOwner;
+    CPlacement* owner = m_pOwner;
     if (owner) {
         const CMatrix3& o = m_Orientation;
         owner->m_XAxis = VectorQ15{ToQ15(o.At(0, 0)), ToQ15(o.At(1, 0)), ToQ15(o.At(2, 0))};

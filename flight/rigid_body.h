@@ -11,7 +11,7 @@
 #include "core/wstring.h"
 #include "platform/types.h"
 
-class CObject3D;
+class CPlacement;
 class CFlightModel;
 
 // One part-animation channel of the aircraft file, kept as its 16 bytes.
@@ -60,5 +60,5 @@ public:
     double m_VelocityScale = 0.0;
     CMatrix3 m_Orientation;
     CMatrix3 m_Transposed;
-    CObject3D* m_pOwner = nullptr;
+    CPlacement* m_pOwner = nullptr;
 };

@@ -21,7 +21,7 @@
 #include "flight/air_file.h"
 #include "flight/flight_model.h"
 #include "platform/resources.h"
-#include "shell/window.h"
+#include "ui/window.h"
 #include "world/object3d.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/resources.h"
 #include "render/filter_scratch.h"
-#include "render/part_filters.h"
+#include "render/propeller_frames.h"
 
 INT g_PropellerFrameCounter = 0;
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/datafile.h"
+#include "core/memory.h"
 #include "core/stream.h"
 #include "render/mesh.h"
-#include "shell/messages.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "render/sphere.h"
 
 #include "core/fixed.h"
+#include "core/memory.h"
 #include "render/paint.h"
 #include "render/palette.h"
-#include "shell/messages.h"
 
 const int32_t g_SphereRadiusSteps[6] = {1, 40, 60, 80, 110, 150};
 int32_t* g_SphereOffsetTable = nullptr;

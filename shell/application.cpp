@@ -1,8 +1,8 @@
 // The application object's message loop and start-up steps.
 #include "shell/application.h"
 
-#include "shell/softkeys.h"
-#include "shell/ui_platform.h"
+#include "ui/softkeys.h"
+#include "ui/ui_platform.h"
 
 CApplication* g_pApp = nullptr;
 

@@ -7,6 +7,7 @@
 #include "core/wstring.h"
 #include "platform/types.h"
 #include "platform/window.h"
+#include "shell/hosts.h"
 
 class CApplication;
 class CMainWindow;
@@ -29,13 +30,16 @@ public:
     {
         g_pCurrentApp = this;
         g_hSettingsKey = nullptr;
+        InstallApplicationHosts();
     }
     // The program never deletes its application object; an object that goes
     // (in tests) no longer answers as the current one.
     virtual ~CApplication()
     {
-        if (g_pCurrentApp == this)
+        if (g_pCurrentApp == this) {
             g_pCurrentApp = nullptr;
+            RemoveApplicationHosts();
+        }
     }
     CApplication(const CApplication&) = delete;
     CApplication& operator=(const CApplication&) = delete;

@@ -6,15 +6,15 @@
 
 #include "core/datafile.h"
 #include "core/fixed.h"
-#include "flight/aircraft_objects.h"
+#include "core/settings_defaults.h"
 #include "platform/gdi.h"
 #include "render/quality.h"
 #include "shell/application.h"
 #include "shell/keymap.h"
 #include "shell/messages.h"
-#include "shell/settings_defaults.h"
-#include "shell/softkeys.h"
-#include "shell/ui_platform.h"
+#include "ui/softkeys.h"
+#include "ui/ui_platform.h"
+#include "world/aircraft_objects.h"
 #include "world/world.h"
 
 CMainWindow* g_pMainWindow = nullptr;
@@ -145,8 +145,6 @@ void CMainWindow::OnSize(UINT, int, int)
     MoveWindow(m_Panel.m_hWnd, client.left, client.bottom - panelHeight, width, panelHeight, 1);
     Suspend(0);
 }
-
-void OnPanelShorterThanWindow() {}
 
 void CMainWindow::OnDestroy()
 {

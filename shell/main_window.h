@@ -8,8 +8,8 @@
 #include "cockpit/panel_window.h"
 #include "core/array.h"
 #include "core/wstring.h"
-#include "shell/window.h"
 #include "sound/sound_manager.h"
+#include "ui/window.h"
 #include "world/sim_view.h"
 
 class CKeyMap;
@@ -140,10 +140,6 @@ public:
 private:
     void FreeKeyMaps();
 };
-
-// Called by the panel's layout when the window's client area is taller than
-// the panel; nothing to do.
-void OnPanelShorterThanWindow();
 
 // Arms the one-shot crash-reload timer on the window: `ms` later the
 // situation "temp" is restored.

@@ -3,7 +3,7 @@
 #include "shell/main_window.h"
 
 #include "shell/keymap.h"
-#include "shell/softkeys.h"
+#include "ui/softkeys.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // and every 500 ms the day clock, the panel and the model purge.
 #include "shell/main_window.h"
 
-#include "flight/aircraft_objects.h"
 #include "flight/flight_model.h"
 #include "platform/clock.h"
 #include "render/model.h"
+#include "world/aircraft_objects.h"
 #include "world/world.h"
 
 DWORD g_LastDayClockTick = 0;

@@ -1,8 +1,8 @@
 // The settings operations of the application object.
 #include "shell/application.h"
 
+#include "core/settings_defaults.h"
 #include "platform/registry.h"
-#include "shell/settings_defaults.h"
 
 HKEY g_hSettingsKey = nullptr;
 CWString g_SettingsKeyName;

@@ -1,10 +1,10 @@
 // The main window's Sound command and its check mark.
 #include "shell/sound_command.h"
 
+#include "core/settings_defaults.h"
 #include "platform/menu.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
-#include "shell/settings_defaults.h"
 
 void RunSoundCommand(CMainWindow* window)
 {

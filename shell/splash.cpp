@@ -5,7 +5,7 @@
 #include "platform/gdi.h"
 #include "platform/resources.h"
 #include "shell/application.h"
-#include "shell/ui_platform.h"
+#include "ui/ui_platform.h"
 
 CSplashWindow* g_pSplashWindow = nullptr;
 

@@ -2,7 +2,7 @@
 // progress bar that the loading code moves through SetSplashProgress.
 #pragma once
 
-#include "shell/window.h"
+#include "ui/window.h"
 
 class CSplashWindow;
 // The splash window while start-up runs; null once WinMain is done with it.

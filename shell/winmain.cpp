@@ -4,7 +4,7 @@
 #include "shell/application.h"
 #include "shell/main_window.h"
 #include "shell/splash.h"
-#include "shell/ui_platform.h"
+#include "ui/ui_platform.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // aircraft and setting the time of day.
 #include "shell/main_window.h"
 
+#include "core/settings_defaults.h"
 #include "flight/flight_model.h"
 #include "shell/application.h"
-#include "shell/settings_defaults.h"
 #include "world/situation.h"
 #include "world/world.h"
 

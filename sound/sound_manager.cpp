@@ -5,13 +5,12 @@
 #include <algorithm>
 
 #include "core/datafile.h"
+#include "core/settings_defaults.h"
 #include "core/wstring.h"
 #include "flight/flight_model.h"
 #include "platform/msgbox.h"
-#include "shell/application.h"
-#include "shell/main_window.h"
-#include "shell/settings_defaults.h"
 #include "world/world.h"
+#include "world/world_host.h"
 
 namespace {
 
@@ -41,8 +40,7 @@ CSoundManager::CSoundManager()
       m_pHit(nullptr), m_pFire(nullptr), m_bRunning(0)
 {
     m_Cache.InitHashTable(kCacheBuckets);
-    if (g_pCurrentApp)
-        m_bMute = g_pCurrentApp->ReadSettingInt(SETTING_SND_MUTE);
+    m_bMute = GetWorldHost().readSettingInt(SETTING_SND_MUTE);
     m_Mixer.Init(kChannels, kRingBits);
 }
 
@@ -109,8 +107,9 @@ void CSoundManager::Start()
 {
     if (m_bRunning || m_bMute)
         return;
-    if (!m_pEngine && g_pMainWindow && g_pMainWindow->m_View.m_pWorld)
-        LoadAircraftSounds(g_pMainWindow->m_View.m_pWorld->m_pUserFlightModel);
+    if (!m_pEngine)
+        if (CWorld* world = GetWorldHost().currentWorld())
+            LoadAircraftSounds(world->m_pUserFlightModel);
     m_bRunning = 1;
     m_Mixer.OpenDevice();
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/datafile.h"
-#include "shell/messages.h"
+#include "core/memory.h"
 #include "sound/mixer.h"
 
 namespace {

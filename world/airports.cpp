@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "cockpit/atc_station.h"
 #include "flight/flight_model.h"
 #include "render/model.h"
+#include "world/atc_station.h"
 #include "world/object3d.h"
 #include "world/world.h"
 

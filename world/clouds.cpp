@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "core/settings_defaults.h"
 #include "platform/rand.h"
 #include "render/model.h"
 #include "render/paint.h"
-#include "shell/settings_defaults.h"
 #include "world/world.h"
 
 INT ReadWorldSetting(const CIntSetting& setting);

@@ -2,29 +2,22 @@
 
 #include <cstdlib>
 
-#include "flight/aircraft_objects.h"
 #include "flight/flight_model.h"
 #include "platform/rand.h"
 #include "render/model.h"
+#include "world/aircraft_objects.h"
 #include "world/object_tree.h"
 #include "world/scenery_file.h"
 #include "world/world.h"
+#include "world/world_host.h"
 
 CObject3D::CObject3D(CModel* model, INT x, INT z, INT y)
-    : m_Matrix{}, m_nType(0), m_XAxis{}, m_YAxis{}, m_ZAxis{}, m_x(x), m_y(y), m_z(z), m_nSizeOverride(0),
-      m_bVisible(1), m_fScale(1.0f), m_pParts(nullptr), m_nParts(0), m_nRepeatU(1), m_nRepeatV(1),
-      m_pAttached(nullptr), m_pModel(model)
+    : CPlacement(model, x, z, y), m_nType(0), m_nSizeOverride(0), m_bVisible(1), m_fScale(1.0f), m_pParts(nullptr),
+      m_nParts(0), m_nRepeatU(1), m_nRepeatV(1), m_pAttached(nullptr)
 {
-    ResetOrientation();
 }
 
-CObject3D::CObject3D()
-    : m_Matrix{}, m_nType(0), m_XAxis{}, m_YAxis{}, m_ZAxis{}, m_x(0), m_y(0), m_z(0), m_nSizeOverride(0),
-      m_bVisible(1), m_fScale(1.0f), m_pParts(nullptr), m_nParts(0), m_nRepeatU(1), m_nRepeatV(1),
-      m_pAttached(nullptr), m_pModel(nullptr)
-{
-    ResetOrientation();
-}
+CObject3D::CObject3D() : CObject3D(nullptr, 0, 0, 0) {}
 
 CObject3D::~CObject3D()
 {
@@ -37,7 +30,7 @@ CObject3D::~CObject3D()
 
 int CObject3D::IsUserAircraft()
 {
-    CWorld* world = GetCurrentWorld();
+    CWorld* world = GetWorldHost().currentWorld();
     return world && world->m_pUserAircraft == this;
 }
 
@@ -60,7 +53,7 @@ int CObject3D::IsTargetable()
 
 CWString CObject3D::GetName()
 {
-    CWorld* world = GetCurrentWorld();
+    CWorld* world = GetWorldHost().currentWorld();
     if (world && world->m_pUserObject == this && world->m_pUserFlightModel)
         return world->m_pUserFlightModel->m_Name;
     if (m_pModel)
@@ -104,51 +97,6 @@ CObject3D* CObject3D::NextTarget(CWorld* world, int)
 CObject3D* CObject3D::GetPursuitTarget(CWorld* world, int)
 {
     return GetTarget(world);
-}
-
-namespace {
-
-// a' = c a + s b, b' = c b - s a, every product shifted right by 15.
-void TurnPair(VectorQ15& a, VectorQ15& b, INT angle)
-{
-    const INT c = FixedCos(angle), s = FixedSin(angle);
-    VectorQ15 na = {((c * a.x) >> 15) + ((s * b.x) >> 15), ((c * a.y) >> 15) + ((s * b.y) >> 15),
-                    ((c * a.z) >> 15) + ((s * b.z) >> 15)};
-    VectorQ15 nb = {((c * b.x) >> 15) - ((s * a.x) >> 15), ((c * b.y) >> 15) - ((s * a.y) >> 15),
-                    ((c * b.z) >> 15) - ((s * a.z) >> 15)};
-    a = na;
-    b = nb;
-}
-
-}  // namespace
-
-void CObject3D::Rotate(INT rx, INT rz, INT ry)
-{
-    if (rz)
-        TurnPair(m_XAxis, m_YAxis, rz);
-    if (ry)
-        TurnPair(m_XAxis, m_ZAxis, ry);
-    if (rx)
-        TurnPair(m_YAxis, m_ZAxis, rx);
-    UpdateMatrix();
-}
-
-void CObject3D::UpdateMatrix()
-{
-    const VectorQ15* rows[3] = {&m_ZAxis, &m_YAxis, &m_XAxis};
-    for (int r = 0; r < 3; ++r) {
-        m_Matrix.m[3 * r] = rows[r]->x;
-        m_Matrix.m[3 * r + 1] = rows[r]->y;
-        m_Matrix.m[3 * r + 2] = rows[r]->z;
-    }
-}
-
-void CObject3D::ResetOrientation()
-{
-    m_XAxis = {32767, 0, 0};
-    m_YAxis = {0, 32767, 0};
-    m_ZAxis = {0, 0, -32767};
-    Rotate(0, 0, 0);
 }
 
 void CObject3D::Relocate(CWorld* world)

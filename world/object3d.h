@@ -7,6 +7,7 @@
 #include "core/fixed.h"
 #include "core/wstring.h"
 #include "platform/types.h"
+#include "render/placement.h"
 
 class CModel;
 class CWorld;
@@ -29,21 +30,19 @@ enum {
     OBJECT_TOWPLANE = 9,
 };
 
-class CObject3D {
+class CObject3D : public CPlacement {
 public:
     // Note the argument order x, z, y. The model's reference is taken over.
     CObject3D(CModel* model, INT x, INT z, INT y);
     CObject3D();
-    virtual ~CObject3D();
-    CObject3D(const CObject3D&) = delete;
-    CObject3D& operator=(const CObject3D&) = delete;
+    ~CObject3D() override;
 
     // The hooks through which the world, the tree, the drawing and the
     // flight simulation treat every object alike, in slot order.
     virtual INT GetOffsetX() { return 0; }
     virtual INT GetOffsetY() { return 0; }
     virtual INT GetOffsetZ() { return 0; }
-    virtual int IsUserAircraft();
+    int IsUserAircraft() override;
     virtual int UsesGroundDistance() { return 1; }
     virtual int IsShotDown() { return 0; }
     virtual int IsCrashed() { return 0; }
@@ -74,28 +73,12 @@ public:
     virtual CObject3D* NextTarget(CWorld* world, int direction);
     virtual CObject3D* GetPursuitTarget(CWorld* world, int mode);
     virtual int OnHit(int) { return 0; }
-    virtual int Crash() { return 0; }
-    virtual void OnSimulate(double) {}
-    virtual void SetSmokeTrail(int) {}
-    virtual int GetSmokeTrail() { return 0; }
     virtual int GetTeam() { return 0; }
 
-    // Turns the object about its own axes: rz first, then ry, then rx.
-    void Rotate(INT rx, INT rz, INT ry);
-    void UpdateMatrix();
-    void ResetOrientation();
     // Re-files a moved object in the world's tree.
     void Relocate(CWorld* world);
 
-    // Row 0 the z axis, row 1 the y axis, row 2 the x axis.
-    MatrixQ15 m_Matrix;
     SHORT m_nType;
-    VectorQ15 m_XAxis;
-    VectorQ15 m_YAxis;
-    VectorQ15 m_ZAxis;
-    INT m_x;
-    INT m_y;
-    INT m_z;
     BYTE m_nSizeOverride;
     BYTE m_bVisible;
     float m_fScale;
@@ -104,14 +87,6 @@ public:
     BYTE m_nRepeatU;
     BYTE m_nRepeatV;
     void* m_pAttached;  // not owned: a cloud's thermal, a runway's descriptor
-    CModel* m_pModel;
     // The world's animation stamp of the tick that last animated this object.
     UINT m_nAnimateStamp = 0;
 };
-
-// The current world, reached through the main window; null while there is
-// none (and in tests without a main window, unless one was set).
-CWorld* GetCurrentWorld();
-// Holds the main tick while a world is built: on = 1 raises the pause
-// counter, 0 lowers it.
-void SuspendMainTick(int on);

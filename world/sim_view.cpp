@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/datafile.h"
+#include "core/settings_defaults.h"
 #include "flight/flight_model.h"
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -13,11 +14,9 @@
 #include "render/model.h"
 #include "render/palette.h"
 #include "render/text.h"
-#include "shell/application.h"
-#include "shell/main_window.h"
-#include "shell/settings_defaults.h"
 #include "world/object3d.h"
 #include "world/world.h"
+#include "world/world_host.h"
 
 const BYTE* g_ResTable110 = nullptr;
 
@@ -114,20 +113,15 @@ LRESULT CSimView::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 int CSimView::OnCreate(const CREATESTRUCTW*)
 {
-    const CWString scenery = g_pCurrentApp ? g_pCurrentApp->ReadSettingString(SETTING_SCEN_FILE)
-                                           : CWString(SETTING_SCEN_FILE.defaultValue);
+    const CWString scenery = GetWorldHost().readSettingString(SETTING_SCEN_FILE);
     ResetCamera();
     m_nSavedExtZoom = 100;
     m_nSavedExtYaw = 0;
     m_nSavedExtPitch = 0;
     m_nMapZoom = 60;
 
-    const INT useDefault = g_pCurrentApp ? g_pCurrentApp->ReadSettingInt(SETTING_MISC_DEFAULT)
-                                         : SETTING_MISC_DEFAULT.defaultValue;
-    if (g_pMainWindow) {
-        g_pMainWindow->m_SituationName = useDefault ? u"DEFAULT" : u"TEMP";
-        g_pMainWindow->ReloadCurrentSituation();
-    }
+    const INT useDefault = GetWorldHost().readSettingInt(SETTING_MISC_DEFAULT);
+    GetWorldHost().reloadSituation(useDefault ? u"DEFAULT" : u"TEMP");
     ResetCameraOrientation();
     m_Camera.m_y = kStartCameraHeight;
     if (!m_pWorld)
@@ -186,13 +180,11 @@ void CSimView::ResizeSurface(int width, int height)
 
 void CSimView::OnSize(UINT, int width, int height)
 {
-    if (g_pMainWindow)
-        g_pMainWindow->Suspend(1);
+    GetWorldHost().suspend(1);
     if (m_Surface.kind != kSurfaceNone)
         m_Surface.Destroy();
     ResizeSurface(width, height);
-    if (g_pMainWindow)
-        g_pMainWindow->Suspend(0);
+    GetWorldHost().suspend(0);
 }
 
 void CSimView::OnPaint()

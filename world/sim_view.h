@@ -10,9 +10,10 @@
 
 #include "core/fixed.h"
 #include "core/wstring.h"
+#include "flight/flight_host.h"
 #include "platform/gdi.h"
 #include "render/paint.h"
-#include "shell/window.h"
+#include "ui/window.h"
 #include "world/view_camera.h"
 
 class CWorld;
@@ -61,7 +62,7 @@ constexpr int kSlewToggleAction = 'P';
 // sheet; null until the first view is constructed (or when missing).
 extern const BYTE* g_ResTable110;
 
-class CSimView : public CWindow {
+class CSimView : public CWindow, public CFlightView {
 public:
     CSimView();
     ~CSimView() override;
@@ -84,7 +85,7 @@ public:
     void ProcessSlewKeys();
     void SlewMove(int direction);
     void HandleTap(int x, int y);
-    void OnViewButton(int button);
+    void OnViewButton(int button) override;
     RECT& GetViewButtonRect(RECT& out, int button) const;
     void DrawViewButtons(HDC dc);
     void DrawOverlays(HDC dc);
@@ -104,8 +105,8 @@ public:
     void ResetCameraOrientation();
     void RotateCamera(INT rx, INT rz, INT ry);
     void UpdateCameraMatrix();
-    void SetViewMode(INT mode);
-    INT GetViewMode() const { return m_Camera.m_nMode; }
+    void SetViewMode(INT mode) override;
+    INT GetViewMode() const override { return m_Camera.m_nMode; }
     void UpdateCamera(CObject3D* viewed);
 
     // Rebuilds the paint surface for the window's client size.

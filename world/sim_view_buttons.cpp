@@ -2,8 +2,8 @@
 // every button whose rectangle holds it), what each does, and their drawing.
 #include "platform/clock.h"
 #include "platform/gdi.h"
-#include "shell/main_window.h"
 #include "world/sim_view.h"
+#include "world/world_host.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ RECT& CSimView::GetViewButtonRect(RECT& out, int button) const
 
 void CSimView::HandleTap(int x, int y)
 {
-    const INT slew = g_pMainWindow ? g_pMainWindow->m_bSlew : 0;
+    const INT slew = GetWorldHost().slew();
     for (int b = 1; b <= VIEW_BUTTON_COUNT; ++b) {
         RECT r;
         GetViewButtonRect(r, b);

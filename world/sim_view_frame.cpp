@@ -1,11 +1,11 @@
 // One frame of the 3D view: the frame-time ring, the simulation, the camera,
 // the radio stations, the world drawing, the message lines, the copy to the
 // window and the view buttons.
-#include "cockpit/atc_station.h"
 #include "platform/clock.h"
-#include "shell/main_window.h"
+#include "world/atc_station.h"
 #include "world/sim_view.h"
 #include "world/world.h"
+#include "world/world_host.h"
 
 CFrameTimes g_FrameTimes = {{50, 50, 50, 50, 50, 50}, 0, 0, 0};
 
@@ -23,11 +23,12 @@ void ResetFrameTimes()
 
 void CSimView::CheckSlewToggle()
 {
-    if (!g_pMainWindow)
+    const WORD* pressed = GetWorldHost().pressedKeys();
+    if (!pressed)
         return;
-    const INT down = g_pMainWindow->m_Pressed[kSlewToggleAction] != 0;
+    const INT down = pressed[kSlewToggleAction] != 0;
     if (down && !m_bSlewKeyDown)
-        g_pMainWindow->m_bSlew = !g_pMainWindow->m_bSlew;
+        GetWorldHost().toggleSlew();
     m_bSlewKeyDown = down;
 }
 
@@ -74,7 +75,7 @@ INT CSimView::StepFrame(INT simulate)
             HDC dc = GetDC(m_hWnd);
             SetBkMode(dc, TRANSPARENT);
             m_Surface.Present(dc);
-            const INT guides = g_pMainWindow ? g_pMainWindow->m_bFixedGuides : 0;
+            const INT guides = GetWorldHost().fixedGuides();
             if (m_bTapHeld || guides)
                 DrawViewButtons(dc);
             ReleaseDC(m_hWnd, dc);

@@ -4,8 +4,8 @@
 #include "flight/flight_model.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
-#include "shell/main_window.h"
 #include "world/sim_view.h"
+#include "world/world_host.h"
 
 namespace {
 
@@ -39,9 +39,9 @@ void CSimView::DrawOverlays(HDC dc)
         if (GetTickCount() - m_RadioLineTime > kRadioLineLifeMs)
             m_RadioLine = u"";
     }
-    if (g_pMainWindow) {
+    {
         CWString line;
-        if (g_pMainWindow->GetMessageLine(line)) {
+        if (GetWorldHost().messageLine(line)) {
             SetTextColor(dc, red);
             ExtTextOutW(dc, kTextX, (client.top + client.bottom) / 2 - 10, 0, nullptr, line,
                         (UINT)line.GetLength(), nullptr);
@@ -58,7 +58,7 @@ void CSimView::DrawOverlays(HDC dc)
         if (fm->m_GroundFriction > 5.0)
             DrawStatus(dc, 1070, magenta, low);
     }
-    if (g_pMainWindow && g_pMainWindow->m_bSlew)
+    if (GetWorldHost().slew())
         DrawStatus(dc, 167, magenta, client.bottom - 35);
     if (oldFont)
         SelectObject(dc, oldFont);

@@ -1,8 +1,8 @@
 // Slew mode: the keys and the view buttons move the user aircraft instead
 // of flying it, by a step that grows while the same direction repeats.
 #include "flight/flight_model.h"
-#include "shell/main_window.h"
 #include "world/sim_view.h"
+#include "world/world_host.h"
 
 INT g_nSlewStep = 6000;
 INT g_nLastSlewDirection = 0;
@@ -48,14 +48,15 @@ void CSimView::SlewMove(int direction)
 
 void CSimView::ProcessSlewKeys()
 {
-    if (!g_pMainWindow)
+    WORD* pressed = GetWorldHost().pressedKeys();
+    if (!pressed)
         return;
     static const struct {
         int action;
         int direction;
     } kKeys[] = {{38, 4}, {40, 3}, {39, 1}, {37, 2}, {107, 9}};
     for (const auto& k : kKeys)
-        if (g_pMainWindow->m_Pressed[k.action])
+        if (pressed[k.action])
             SlewMove(k.direction);
-    g_pMainWindow->LatchKeys();
+    GetWorldHost().latchKeys();
 }

@@ -2,8 +2,8 @@
 // here. The file format is not read or written yet, so every situation is
 // missing.
 #include "world/situation.h"
+#include "world/world_host.h"
 
-#include "shell/main_window.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ constexpr const WCHAR* kDefaultScenery = u"New York";
 
 CWorld* LoadSituation(const WCHAR*, CWString&, CWorld*)
 {
-    if (g_pMainWindow)
-        g_pMainWindow->SelectScenery(kDefaultScenery);
+    GetWorldHost().selectScenery(kDefaultScenery);
     return nullptr;
 }
 

@@ -7,18 +7,18 @@
 #include <cstdlib>
 #include <memory>
 
-#include "flight/aircraft_objects.h"
 #include "flight/flight_model.h"
 #include "render/mesh.h"
 #include "render/mesh_draw.h"
 #include "render/mesh_math.h"
-#include "render/paint.h"
 #include "render/model.h"
+#include "render/paint.h"
 #include "render/quality.h"
-#include "shell/main_window.h"
+#include "world/aircraft_objects.h"
 #include "world/object3d.h"
 #include "world/terrain.h"
 #include "world/world.h"
+#include "world/world_host.h"
 
 INT CWorld::GetTerrainHeight(INT x, INT z) const
 {
@@ -368,8 +368,8 @@ void CWorld::DrawTerrainTiles(const CTerrainCamera& camera, INT height, CMesh* m
     const int savedQuality = GetRenderQuality();
     const INT savedMode = g_RenderMode;
     // The main window's settings; the world's own copies serve without one.
-    const int simple = g_pMainWindow ? g_pMainWindow->m_bSimpleRender : m_bSimpleRender;
-    const int midMap = g_pMainWindow ? g_pMainWindow->m_nMidMap : m_bMidMap;
+    const int simple = GetWorldHost().simpleRender(*this);
+    const int midMap = GetWorldHost().midMap(*this);
     if (simple) {
         if (mesh)
             return;

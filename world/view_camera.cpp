@@ -4,14 +4,14 @@
 
 #include <cstring>
 
+#include "core/settings_defaults.h"
 #include "flight/flight_model.h"
 #include "platform/rand.h"
 #include "render/palette.h"
-#include "shell/application.h"
-#include "shell/settings_defaults.h"
 #include "world/object3d.h"
 #include "world/sim_view.h"
 #include "world/world.h"
+#include "world/world_host.h"
 
 static_assert(offsetof(CViewCamera, m_bFast) == 24);
 static_assert(offsetof(CViewCamera, m_nMode) == 32);
@@ -69,7 +69,7 @@ INT SaturateToInt(double v)
 
 INT ReadViewSetting(const CIntSetting& setting)
 {
-    return g_pCurrentApp ? g_pCurrentApp->ReadSettingInt(setting) : setting.defaultValue;
+    return GetWorldHost().readSettingInt(setting);
 }
 
 float ReadFloatLE(const BYTE* p)

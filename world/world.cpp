@@ -2,16 +2,17 @@
 
 #include <cstring>
 
-#include "cockpit/atc_station.h"
-#include "flight/aircraft_objects.h"
+#include "core/settings_defaults.h"
 #include "flight/flight_model.h"
-#include "flight/traffic.h"
 #include "render/model.h"
-#include "shell/application.h"
-#include "shell/settings_defaults.h"
+#include "world/aircraft_objects.h"
+#include "world/atc_station.h"
 #include "world/clouds.h"
 #include "world/object3d.h"
+#include "world/sim_view.h"
 #include "world/terrain.h"
+#include "world/traffic.h"
+#include "world/world_host.h"
 
 namespace {
 double g_TickDt = 0.0;
@@ -19,7 +20,7 @@ double g_TickDt = 0.0;
 
 INT ReadWorldSetting(const CIntSetting& setting)
 {
-    return g_pCurrentApp ? g_pCurrentApp->ReadSettingInt(setting) : setting.defaultValue;
+    return GetWorldHost().readSettingInt(setting);
 }
 
 CWorld::CWorld(const WCHAR* sceneryName, const WCHAR* aircraftName, int populate)

@@ -116,6 +116,10 @@ public:
     static int FilterTerrainPart(CMesh* mesh, int partIndex, INT* offset, void* context, CMeshPart** part);
     static INT TileVertexHeight(void* context, INT x, INT y, INT z);
 
+    // Effects: the guns of a flight model whose firing period has passed
+    // (effects).
+    void FireGuns(CFlightModel* model);
+
     // Towing and launches (towing and aircraft objects).
     void ReleaseTowRope();
     void StopTow();

@@ -3,24 +3,24 @@
 #include <cstring>
 #include <vector>
 
-#include "cockpit/atc_station.h"
 #include "core/datafile.h"
-#include "flight/aircraft_objects.h"
+#include "core/settings_defaults.h"
 #include "flight/flight_model.h"
-#include "flight/towing.h"
-#include "flight/traffic.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/rand.h"
 #include "render/mesh.h"
 #include "render/model.h"
-#include "shell/application.h"
-#include "shell/settings_defaults.h"
+#include "world/aircraft_objects.h"
+#include "world/atc_station.h"
 #include "world/clouds.h"
 #include "world/ground_files.h"
 #include "world/object3d.h"
 #include "world/terrain.h"
+#include "world/towing.h"
+#include "world/traffic.h"
 #include "world/world.h"
+#include "world/world_host.h"
 
 INT ReadWorldSetting(const CIntSetting& setting);
 
@@ -58,7 +58,7 @@ INT SaturateToInt(double v)
 
 void CWorld::LoadScenery(const WCHAR* sceneryName, const WCHAR* aircraftName)
 {
-    SuspendMainTick(1);
+    GetWorldHost().suspend(1);
     m_Root.Clear();
     m_Root.SetCapacity(2000);
     m_nTrafficCount = ReadWorldSetting(SETTING_DYN_NUM);
@@ -128,8 +128,7 @@ void CWorld::LoadScenery(const WCHAR* sceneryName, const WCHAR* aircraftName)
     m_pUserFlightModel->m_Body.m_Position.x = h.startX;
     m_pUserFlightModel->m_Body.m_Position.z = h.startZ;
     CWString aircraft = aircraftName ? CWString(aircraftName)
-                                     : (g_pCurrentApp ? g_pCurrentApp->ReadSettingString(SETTING_MISC_PLANE)
-                                                      : CWString(SETTING_MISC_PLANE.defaultValue));
+                                     : GetWorldHost().readSettingString(SETTING_MISC_PLANE);
     LoadUserAircraft(aircraft, 0);
     m_pUserFlightModel->SetAttitude(0, 0, h.startHeading + 3.14159265358979);
 
@@ -184,7 +183,7 @@ void CWorld::LoadScenery(const WCHAR* sceneryName, const WCHAR* aircraftName)
     CreateTerrainThermals(scenery);
     CreateCloudLayers();
     SetupTrafficAndStations(0);
-    SuspendMainTick(0);
+    GetWorldHost().suspend(0);
 
     for (int i = 0; i < m_Root.m_nCount; ++i)
         m_Root.GrowBox(m_Root.m_pObjects[i]);
@@ -196,7 +195,7 @@ void CWorld::LoadScenery(const WCHAR* sceneryName, const WCHAR* aircraftName)
 
 void CWorld::LoadUserAircraft(const WCHAR* aircraftName, int launch)
 {
-    SuspendMainTick(1);
+    GetWorldHost().suspend(1);
     if (m_pUserObject)
         m_pUserObject->ClearCrashed();
     ReleaseTowRope();
@@ -215,7 +214,7 @@ void CWorld::LoadUserAircraft(const WCHAR* aircraftName, int launch)
             LaunchGlider();
     }
     m_AircraftName = aircraftName;
-    SuspendMainTick(0);
+    GetWorldHost().suspend(0);
 }
 
 void CWorld::LoadStars()

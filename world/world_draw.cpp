@@ -7,17 +7,17 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "flight/aircraft_objects.h"
 #include "flight/flight_model.h"
-#include "flight/traffic.h"
 #include "render/clip.h"
 #include "render/mesh.h"
 #include "render/mesh_draw.h"
 #include "render/model.h"
 #include "render/palette.h"
-#include "render/part_filters.h"
+#include "world/aircraft_objects.h"
 #include "world/object3d.h"
+#include "world/part_filters.h"
 #include "world/sim_view.h"
+#include "world/traffic.h"
 #include "world/world.h"
 #include "world/world_draw.h"
 #include "world/world_draw_internal.h"

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "flight/aircraft_objects.h"
 #include "flight/flight_model.h"
 #include "render/clip.h"
 #include "render/mesh.h"
@@ -15,8 +14,9 @@
 #include "render/model.h"
 #include "render/overlay.h"
 #include "render/paint.h"
-#include "render/part_filters.h"
+#include "world/aircraft_objects.h"
 #include "world/object3d.h"
+#include "world/part_filters.h"
 #include "world/sim_view.h"
 #include "world/world.h"
 #include "world/world_draw.h"

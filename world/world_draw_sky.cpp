@@ -8,11 +8,11 @@
 #include "render/model.h"
 #include "render/paint.h"
 #include "render/palette.h"
-#include "shell/main_window.h"
 #include "world/sim_view.h"
 #include "world/world.h"
 #include "world/world_draw.h"
 #include "world/world_draw_internal.h"
+#include "world/world_host.h"
 
 namespace {
 
@@ -31,12 +31,12 @@ constexpr INT kStarMinDepth = 14000;
 
 int MainSimpleRender(const CWorld* world)
 {
-    return g_pMainWindow ? g_pMainWindow->m_bSimpleRender : world->m_bSimpleRender;
+    return GetWorldHost().simpleRender(*world);
 }
 
 float MainHour()
 {
-    return g_pMainWindow ? g_pMainWindow->m_fHour : 12.0f;
+    return GetWorldHost().hour();
 }
 
 CTerrainCamera TerrainCameraOf(CSimView* view)

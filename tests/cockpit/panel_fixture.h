@@ -13,8 +13,8 @@
 #include "cockpit/panel_window.h"
 #include "flight/air_file.h"
 #include "flight/flight_model.h"
-#include "shell/window.h"
 #include "tests/support/tempdir.h"
+#include "ui/window.h"
 #include "world/object3d.h"
 
 // A panel bitmap file: 8-bit, `colours` used palette entries (0: 256), the

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "flight/flight_links.h"
+#include "flight/flight_host.h"
 #include "tests/flight/flight_fixture.h"
 
 namespace {
@@ -50,9 +50,12 @@ protected:
     void SetUp() override
     {
         g_Ground = GetParam();
-        SetTerrainHeightSource(g_Ground != 0.0 ? RaisedGround : nullptr);
+        host_ = NullFlightHost();
+        host_.terrainHeight = RaisedGround;
+        SetFlightHost(&host_);
     }
-    void TearDown() override { SetTerrainHeightSource(nullptr); }
+    void TearDown() override { SetFlightHost(nullptr); }
+    FlightHost host_;
 };
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "flight/flight_links.h"
+#include "flight/flight_host.h"
 #include "platform/testing.h"
 #include "shell/application.h"
 #include "shell/main_window.h"

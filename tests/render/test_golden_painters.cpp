@@ -12,13 +12,13 @@
 #include "flight/flight_model.h"
 #include "render/overlay.h"
 #include "render/palette.h"
-#include "render/part_filters.h"
 #include "render/sky.h"
 #include "render/text.h"
 #include "tests/render/golden_scene.h"
 #include "tests/render/memory_surface.h"
 #include "tests/support/golden.h"
 #include "world/object3d.h"
+#include "world/part_filters.h"
 
 namespace {
 

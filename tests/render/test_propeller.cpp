@@ -17,9 +17,9 @@
 #include "render/mesh.h"
 #include "render/model.h"
 #include "render/palette.h"
-#include "render/part_filters.h"
 #include "tests/support/tempdir.h"
 #include "world/object3d.h"
+#include "world/part_filters.h"
 
 namespace {
 

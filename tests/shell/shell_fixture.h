@@ -11,8 +11,8 @@
 #include "platform/testing.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
-#include "shell/window.h"
 #include "tests/support/tempdir.h"
+#include "ui/window.h"
 
 // Resets the platform and the framework's globals, with settings in a fresh
 // registry file.

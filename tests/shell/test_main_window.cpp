@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "flight/aircraft_objects.h"
 #include "platform/clock.h"
 #include "shell/keymap.h"
 #include "shell/main_window.h"
-#include "shell/softkeys.h"
 #include "tests/shell/shell_fixture.h"
+#include "ui/softkeys.h"
+#include "world/aircraft_objects.h"
 #include "world/world.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "core/settings_defaults.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "shell/application.h"
 #include "shell/messages.h"
-#include "shell/settings_defaults.h"
 #include "tests/support/tempdir.h"
 
 namespace {

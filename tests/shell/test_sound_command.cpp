@@ -2,8 +2,8 @@
 // as SND\MUTE, and marks "Sound" in the menu while the sound is on.
 #include <gtest/gtest.h>
 
+#include "core/settings_defaults.h"
 #include "platform/menu.h"
-#include "shell/settings_defaults.h"
 #include "shell/sound_command.h"
 #include "tests/shell/shell_fixture.h"
 

@@ -14,10 +14,10 @@
 #include "platform/testing.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
-#include "shell/softkeys.h"
 #include "shell/splash.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/golden.h"
+#include "ui/softkeys.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR cmdLine, int show);
 

@@ -12,10 +12,10 @@
 #include "platform/resources.h"
 #include "platform/shell.h"
 #include "platform/testing.h"
-#include "shell/dialog.h"
-#include "shell/softkeys.h"
 #include "shell/splash.h"
 #include "tests/shell/shell_fixture.h"
+#include "ui/dialog.h"
+#include "ui/softkeys.h"
 
 namespace {
 

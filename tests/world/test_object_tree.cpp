@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "flight/aircraft_objects.h"
 #include "platform/rand.h"
 #include "tests/world/world_fixture.h"
+#include "world/aircraft_objects.h"
 #include "world/clouds.h"
 #include "world/object3d.h"
 #include "world/object_tree.h"

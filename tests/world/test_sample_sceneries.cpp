@@ -5,19 +5,19 @@
 
 #include <string>
 
-#include "cockpit/atc_station.h"
 #include "core/datafile.h"
 #include "core/fixed.h"
 #include "flight/flight_model.h"
+#include "render/clip.h"
 #include "render/mesh.h"
 #include "render/mesh_draw.h"
 #include "render/model.h"
-#include "render/clip.h"
 #include "render/palette.h"
 #include "tests/render/memory_surface.h"
+#include "tests/world/world_fixture.h"
+#include "world/atc_station.h"
 #include "world/clouds.h"
 #include "world/terrain.h"
-#include "tests/world/world_fixture.h"
 #include "world/world.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "cockpit/atc_station.h"
 #include "tests/world/world_fixture.h"
+#include "world/atc_station.h"
 #include "world/object3d.h"
 #include "world/world.h"
 

@@ -3,7 +3,7 @@
 // the owning world only.
 #include <gtest/gtest.h>
 
-#include "cockpit/atc_station.h"
+#include "world/atc_station.h"
 #include "world/object3d.h"
 
 namespace {

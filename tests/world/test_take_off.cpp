@@ -3,9 +3,9 @@
 // the runway without running into anything, up to rotation speed.
 #include <cmath>
 
-#include "flight/aircraft_objects.h"
 #include "flight/flight_model.h"
 #include "tests/world/test_view_fixture.h"
+#include "world/aircraft_objects.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <memory>
 #include <vector>
 
+#include "core/settings_defaults.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
 #include "render/palette.h"
-#include "render/part_filters.h"
 #include "shell/application.h"
-#include "shell/settings_defaults.h"
 #include "tests/support/tempdir.h"
+#include "world/part_filters.h"
 #include "world/sim_view.h"
 #include "world/world.h"
 #include "world/world_draw.h"

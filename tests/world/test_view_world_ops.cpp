@@ -4,10 +4,10 @@
 // stations.
 #include <gtest/gtest.h>
 
-#include "cockpit/atc_station.h"
+#include "core/settings_defaults.h"
 #include "flight/flight_model.h"
-#include "shell/settings_defaults.h"
 #include "tests/shell/shell_fixture.h"
+#include "world/atc_station.h"
 #include "world/object3d.h"
 #include "world/world.h"
 

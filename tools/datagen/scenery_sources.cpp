@@ -13,9 +13,9 @@
 #include <map>
 #include <set>
 
-#include "cockpit/atc_station.h"
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/terrain_maps.h"
+#include "world/atc_station.h"
 #include "world/terrain.h"
 #include "world/world.h"
 

@@ -1,6 +1,6 @@
 // The NAV receivers' answers. No receiver is tuned to a station yet, so each
 // reports no signal.
-#include "cockpit/nav_receiver.h"
+#include "flight/nav_receiver.h"
 
 #include <cmath>
 

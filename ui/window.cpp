@@ -1,13 +1,13 @@
 // CWindow: creation through the one class "AfxWndClass", binding of the
 // object to its window, and the default handlers.
-#include "shell/window.h"
+#include "ui/window.h"
 
 #include <vector>
 
 #include "platform/controls.h"
 #include "platform/gdi.h"
-#include "shell/dialog.h"
-#include "shell/softkeys.h"
+#include "ui/dialog.h"
+#include "ui/softkeys.h"
 
 HINSTANCE g_hInstance = nullptr;
 BOOL g_bWndClassRegistered = 0;

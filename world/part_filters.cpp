@@ -1,15 +1,15 @@
 // The filters' common entry, their environment and the point-in-object
 // test.
-#include "render/part_filters.h"
+#include "world/part_filters.h"
 
 #include "core/fixed.h"
 #include "flight/flight_model.h"
 #include "platform/clock.h"
 #include "render/mesh.h"
 #include "render/model.h"
-#include "shell/main_window.h"
 #include "world/object3d.h"
 #include "world/world.h"
+#include "world/world_host.h"
 
 namespace {
 
@@ -25,9 +25,9 @@ const ScnTrafficType* NoTrafficRules(CObject3D*)
 CPartFilterEnvironment DefaultPartFilterEnvironment()
 {
     CPartFilterEnvironment e;
-    e.hour = g_pMainWindow ? g_pMainWindow->m_fHour : 12.0f;
+    e.hour = GetWorldHost().hour();
     e.tick = GetTickCount();
-    CWorld* world = GetCurrentWorld();
+    CWorld* world = GetWorldHost().currentWorld();
     e.userModel = world ? world->m_pUserFlightModel : nullptr;
     e.trafficRules = NoTrafficRules;
     return e;

@@ -10,6 +10,7 @@
 #include "platform/types.h"
 
 class CObject3D;
+class CFlightModel;
 struct ScnAirport;
 
 // A radio message: queued at a station, owned by its queue.
@@ -42,6 +43,10 @@ public:
     virtual int IsAirportRadio() { return 0; }
     virtual ScnAirport* GetAirport() { return nullptr; }
     virtual const WCHAR* GetTypeName() { return u"ATC"; }
+    // The user aircraft's hand-off while it is tuned to this station, once
+    // per flight-model frame. Stand-in until the stations talk: nothing is
+    // handed off yet.
+    virtual void UpdateUserHandoff(CFlightModel* model);
 
     float m_fFrequency;
     DWORD m_nLastTransmit;

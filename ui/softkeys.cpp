@@ -1,7 +1,7 @@
 // Soft-key bars, full-screen dialogs and the Back key.
-#include "shell/softkeys.h"
+#include "ui/softkeys.h"
 
-#include "shell/window.h"
+#include "ui/window.h"
 
 SHMENUBARINFO g_MenuBarInfo = {};
 HWND g_hwndDialog = nullptr;

@@ -6,8 +6,8 @@
 #include "flight/flight_model.h"
 #include "render/filter_scratch.h"
 #include "render/mesh_draw.h"
-#include "render/part_filters.h"
 #include "world/object3d.h"
+#include "world/part_filters.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Stand-ins of the tow rope: no rope exists yet, so there is nothing to
 // release, stop or update.
-#include "flight/towing.h"
+#include "world/towing.h"
 
 void CWorld::ReleaseTowRope()
 {

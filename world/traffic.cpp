@@ -1,5 +1,5 @@
 // Stand-in of the traffic list.
-#include "flight/traffic.h"
+#include "world/traffic.h"
 
 #include "world/world.h"
 

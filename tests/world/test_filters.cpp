@@ -18,9 +18,9 @@
 #include "render/mesh.h"
 #include "render/mesh_draw.h"
 #include "render/model.h"
-#include "render/part_filters.h"
 #include "tests/support/tempdir.h"
 #include "world/object3d.h"
+#include "world/part_filters.h"
 #include "world/scenery_file.h"
 #include "world/world.h"
 

@@ -1,10 +1,10 @@
 // CDialogWindow and the data-exchange routines.
-#include "shell/dialog.h"
+#include "ui/dialog.h"
 
 #include "platform/resources.h"
 #include "platform/wstr.h"
-#include "shell/softkeys.h"
-#include "shell/ui_platform.h"
+#include "ui/softkeys.h"
+#include "ui/ui_platform.h"
 
 namespace {
 

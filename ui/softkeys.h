@@ -2,8 +2,8 @@
 // dialogs and the Back key.
 #pragma once
 
-#include "platform/types.h"
 #include "platform/shell.h"
+#include "platform/types.h"
 
 class CWindow;
 

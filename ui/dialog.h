@@ -5,7 +5,7 @@
 
 #include "core/wstring.h"
 #include "platform/dialog.h"
-#include "shell/window.h"
+#include "ui/window.h"
 
 // The record handed to a dialog's data exchange.
 class CDialogExchange {

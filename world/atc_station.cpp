@@ -1,4 +1,4 @@
-#include "cockpit/atc_station.h"
+#include "world/atc_station.h"
 
 #include <cmath>
 
@@ -96,6 +96,10 @@ void RemoveQueuedMessagesFor(CObject3D* aircraft)
         if (value)
             static_cast<CAtcStation*>(value)->RemoveMessagesFor(aircraft);
     }
+}
+
+void CAtcStation::UpdateUserHandoff(CFlightModel*)
+{
 }
 
 void ProcessAllStations()

@@ -1,6 +1,6 @@
 // Stand-in of the aircraft objects: the user aircraft and the glider launch
 // the world builder calls.
-#include "flight/aircraft_objects.h"
+#include "world/aircraft_objects.h"
 
 #include "flight/flight_model.h"
 #include "world/world.h"

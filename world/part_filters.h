@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "render/propeller_frames.h"
 
 class CMesh;
 class CMeshPart;
@@ -33,7 +34,6 @@ enum {
     PART_RUNWAY_END_RED = 211,
     PART_FLASHER_FIRST = 220,
     PART_FLASHER_LAST = 224,
-    PART_PROPELLER = 250,
 };
 
 // What the filters read besides the object: the time of day, the tick, the
@@ -61,19 +61,6 @@ int FilterSceneryPart(CMesh* mesh, int partIndex, INT* offset, CObject3D* object
                       const CPartFilterEnvironment& environment);
 int FilterAircraftPart(CMesh* mesh, int partIndex, INT* offset, CObject3D* object, CMeshPart** part,
                        CFlightModel* model, const CPartFilterEnvironment& environment);
-
-// The propeller blur frames ("RES" 101..103), loaded on first use and kept
-// until the program ends. Each frame is a copy of the resource's texels with
-// its own size; FreePropellerFrames lets tests start afresh.
-struct CPropellerFrame {
-    INT width;
-    INT height;
-    BYTE* pixels;
-};
-const CPropellerFrame* GetPropellerFrame(int index);
-void FreePropellerFrames();
-// The frame the next propeller disc shows: 0, 1, 2, 0, ...
-extern INT g_PropellerFrameCounter;
 
 // Is the point (relative to the object, already scaled down by the model's
 // size exponent plus one) inside the object's model? The collision test of
