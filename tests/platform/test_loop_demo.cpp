@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string kDemo = std::string(TARVEX_BIN_DIR) + "/tarvex_demo";
+const std::string kDemo = std::string(TARVEX_TESTS_DIR) + "/tarvex_demo";
 
 bool DemoBuilt() { return std::ifstream(kDemo).good(); }
 

@@ -108,7 +108,7 @@ protected:
         fs::copy_file(std::string(TARVEX_BIN_DIR) + "/setup", setup);
         fs::permissions(setup, fs::perms::owner_all);
         manager = dir.File("app mgr \"q\"");
-        fs::copy_file(std::string(TARVEX_BIN_DIR) + "/fake_appmgr", manager);
+        fs::copy_file(std::string(TARVEX_TESTS_DIR) + "/fake_appmgr", manager);
         fs::permissions(manager, fs::perms::owner_all);
         registry = dir.File("registry");
         log = dir.File("log");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_folder.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tempdir.h"
 
@@ -81,7 +82,8 @@ TEST(HeadlessFlightSound, EngineThroughoutAndTheStallHornInTheStall)
         keys << "500 down 1\n3500 up 1\n30000 down DOWN\n";
     }
     const std::string wav = dir.File("flight.wav");
-    ASSERT_EQ(RunProgram({std::string(TARVEX_BIN_DIR) + "/Tarvex", "--headless", "--registry", dir.File("registry"),
+    ASSERT_EQ(RunProgram({std::string(TARVEX_BIN_DIR) + "/Tarvex", "--headless", "--data-dir", CopyProgramFolder(dir),
+                          "--registry", dir.File("registry"),
                           "--seconds", "38", "--keys", dir.File("keys.txt"), "--audio-out", wav}),
               0);
     std::ifstream in(wav, std::ios::binary);

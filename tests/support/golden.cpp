@@ -14,7 +14,7 @@ std::string GoldenPath(const std::string& area, const std::string& name) {
 }
 
 std::string ActualPath(const std::string& area, const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(TARVEX_BIN_DIR) / "golden_actual";
+    const std::filesystem::path dir = std::filesystem::path(TARVEX_TESTS_DIR) / "golden_actual";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return (dir / (area + "_" + name + ".png")).string();

@@ -3,7 +3,7 @@
 // With TARVEX_UPDATE_GOLDEN=1 in the environment the picture is written as
 // the new golden file instead (look at it before committing it). On a
 // mismatch the actual picture is written beside the build
-// (bin/golden_actual/<area>_<name>.png) and the first differing pixel is
+// (tests/golden_actual/<area>_<name>.png) and the first differing pixel is
 // reported.
 #pragma once
 

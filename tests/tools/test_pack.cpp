@@ -23,7 +23,7 @@ namespace {
 // names hold no quote) and returns its exit code.
 int Pack(const std::vector<std::string>& args)
 {
-    std::string command = std::string("'") + TARVEX_BIN_DIR + "/pack'";
+    std::string command = std::string("'") + TARVEX_TOOLS_DIR + "/pack'";
     for (const std::string& arg : args)
         command += " '" + arg + "'";
     command += " 2>/dev/null";
@@ -40,7 +40,7 @@ int PackWithFileLimit(const std::vector<std::string>& args, rlim_t limit)
         signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
         rlimit r = {limit, limit};
         setrlimit(RLIMIT_FSIZE, &r);
-        std::string program = std::string(TARVEX_BIN_DIR) + "/pack";
+        std::string program = std::string(TARVEX_TOOLS_DIR) + "/pack";
         std::vector<std::string> all = {program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/png.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tempdir.h"
 
@@ -23,7 +24,8 @@ TEST(HeadlessFlightTest, TenSecondsAtFullPowerShowSkyAboveGround)
         keys << "500 down 1\n3500 up 1\n";
     }
     const std::string shot = dir.File("shot.png");
-    ASSERT_EQ(RunProgram({std::string(TARVEX_BIN_DIR) + "/Tarvex", "--headless", "--registry", dir.File("registry"),
+    ASSERT_EQ(RunProgram({std::string(TARVEX_BIN_DIR) + "/Tarvex", "--headless", "--data-dir", CopyProgramFolder(dir),
+                          "--registry", dir.File("registry"),
                    "--seconds", "10", "--keys", dir.File("keys.txt"), "--screenshot", shot}),
               0);
     int w = 0, h = 0;

@@ -1,0 +1,13 @@
+// A program folder of the test's own: the built program folder's data
+// (sceneries, aircraft, models, ground files, panels, sounds, situations)
+// copied into a temporary folder, for runs of the program that may write
+// into their folder (`--data-dir`).
+#pragma once
+
+#include <string>
+
+#include "tests/support/tempdir.h"
+
+// Copies the data of the built program folder into dir/program and returns
+// that folder's path.
+std::string CopyProgramFolder(const TempDir& dir);
