@@ -102,6 +102,10 @@ void CAtcStation::UpdateUserHandoff(CFlightModel*)
 {
 }
 
+void CAtcStation::UpdateTrafficHandoff(CTrafficRadio*)
+{
+}
+
 void ProcessAllStations()
 {
 }

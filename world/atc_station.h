@@ -13,6 +13,22 @@ class CObject3D;
 class CFlightModel;
 struct ScnAirport;
 
+// What a station's hand-off needs of a computer-flown aircraft: the station
+// it talks to (none at the start of a flight), the airport it left and the
+// one it flies to, and the object its messages name. The traffic aircraft
+// implement it.
+class CTrafficRadio {
+public:
+    virtual class CAtcStation* GetCurrentStation() = 0;
+    virtual void SetCurrentStation(class CAtcStation* station) = 0;
+    virtual ScnAirport* GetOrigin() = 0;
+    virtual ScnAirport* GetDestination() = 0;
+    virtual CObject3D* GetRadioObject() = 0;
+
+protected:
+    ~CTrafficRadio() = default;
+};
+
 // A radio message: queued at a station, owned by its queue.
 struct CAtcMessage {
     ScnAirport* fromAirport;
@@ -47,6 +63,9 @@ public:
     // per flight-model frame. Stand-in until the stations talk: nothing is
     // handed off yet.
     virtual void UpdateUserHandoff(CFlightModel* model);
+    // A traffic aircraft's hand-off, on its current station, at every
+    // placed update of the aircraft. Stand-in until the stations talk.
+    virtual void UpdateTrafficHandoff(CTrafficRadio* aircraft);
 
     float m_fFrequency;
     DWORD m_nLastTransmit;
