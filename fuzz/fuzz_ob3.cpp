@@ -1,7 +1,7 @@
-// The ".ob3" reader on arbitrary bytes. A file it takes must write back and
-// read again (to a file of the same size: the winding rule may reorder the
-// vertices of a twisted face once more); a file it refuses must leave an
-// empty mesh.
+// The ".ob3" reader on arbitrary bytes. A file it takes holds only colour
+// codes 0..511 and must write back and read again (to a file of the same
+// size: the winding rule may reorder the vertices of a twisted face once
+// more); a file it refuses must leave an empty mesh.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             abort();
         return 0;
     }
+    for (int i = 0; i < mesh.m_nParts; ++i)
+        if (mesh.m_pParts[i].m_nColour < 0 || mesh.m_pParts[i].m_nColour > 511)
+            abort();
     std::vector<uint8_t> first = Written(mesh);
     CMesh again;
     if (!again.ReadBytes(first.data(), first.size()))

@@ -142,7 +142,8 @@ public:
     // Reads a whole ".ob3" file (versions 258..266). Returns false, with the
     // mesh left empty, when the file is refused: a count beyond the fixed
     // capacities, a version outside 258..266, a header too small for its
-    // fields, a pixel block of an impossible size, or a short read.
+    // fields, a part colour code outside 0..511, a pixel block of an
+    // impossible size, or a short read.
     bool Read(CDataFile* file);
     bool ReadStream(CFileStream* stream);
     bool ReadBytes(const BYTE* data, size_t size);

@@ -188,12 +188,17 @@ int LoadCommonModels()
     if (!file.Open(path, 0))
         FileMissing(path);
     // The sizes come from the file: an image that does not hold what they
-    // promise is as unusable as a missing one.
+    // promise is as unusable as a missing one. They are compared with the
+    // bytes the file still holds before anything is allocated, so the block
+    // is never larger than the file.
     bool ok = true;
     INT w = ReadI16(file, ok);
     INT h = ReadI16(file, ok);
+    const DWORD length = file.m_pStream->GetLength();
+    const DWORD position = file.m_pStream->GetPosition();
+    const size_t held = length != INVALID_FILE_SIZE && length > position ? (size_t)(length - position) : 0;
     BYTE* pixels = nullptr;
-    if (ok && w > 0 && h > 0) {
+    if (ok && w > 0 && h > 0 && (size_t)w * (size_t)h <= held) {
         size_t n = (size_t)w * (size_t)h;
         pixels = (BYTE*)malloc(n);
         if (!pixels || file.Read(pixels, (DWORD)n) != n)

@@ -4,8 +4,9 @@
 //
 // The reader refuses what the mesh cannot hold or what cannot be a model:
 // counts below 0 or beyond the fixed capacities, versions outside 258..266,
-// a header block too small for its fields, pixel blocks of sizes outside
-// 1..1024 and short reads. A refused file leaves the mesh empty.
+// a header block too small for its fields, colour codes outside the 0..511
+// that name palette indices, pixel blocks of sizes outside 1..1024 and short
+// reads. A refused file leaves the mesh empty.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,10 @@ namespace {
 const int kFirstVersion = 258;
 const int kLastVersion = 266;
 const int kMaxTextureSide = 1024;
+// Colour codes 0..255 are shaded or fixed colours, 256..511 direct palette
+// indices; the drawer folds any other code into these and would draw it as
+// some unrelated colour.
+const int kMaxColourCode = 511;
 
 // Bytes of a part record before its optional blocks.
 const size_t kPartRecordSize = 168;
@@ -191,7 +196,7 @@ void ReadPart(Ob3Input& in, CMeshPart& part, int version)
     DWORD normalWord = in.U32();
     if (!in.Ok())
         return;
-    if (part.m_nVertexCount > MESH_MAX_VERTICES) {
+    if (part.m_nVertexCount > MESH_MAX_VERTICES || part.m_nColour < 0 || part.m_nColour > kMaxColourCode) {
         in.Fail();
         return;
     }

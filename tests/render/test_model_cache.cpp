@@ -2,8 +2,12 @@
 // permanent models and the fatal paths of missing, refused and unsafe names.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "core/datafile.h"
@@ -16,8 +20,9 @@
 
 namespace {
 
-// A one-triangle model of radius 3 with two groups, as file bytes.
-std::string ModelBytes()
+// A one-triangle model of radius 3 with two groups, as file bytes, its part
+// of the given colour code.
+std::string ModelBytes(INT colour = 5)
 {
     CMesh mesh;
     mesh.m_nRadius = 3;
@@ -26,7 +31,7 @@ std::string ModelBytes()
     mesh.m_pParts = (CMeshPart*)calloc(3, sizeof(CMeshPart));
     mesh.m_nParts = 1;
     CMeshPart& part = mesh.m_pParts[0];
-    part.Init(5, CMeshVertex{0, 127, 0}, CMeshVertex{0, 0, 0});
+    part.Init(colour, CMeshVertex{0, 127, 0}, CMeshVertex{0, 0, 0});
     CMeshVertex v[3] = {{0, 0, 0}, {10, 0, 0}, {0, 0, 10}};
     part.SetVertices(v, 3);
     CMemoryStream stream;
@@ -159,29 +164,71 @@ TEST_F(ModelCacheDeathTest, MissingRefusedOrUnsafeModelsAreFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     AddModel("BAD", std::string("\x01\x00\xA4\x01\x00\x00\x01\x01", 8));  // version 257
+    // Colour codes name palette indices only from 0 to 511.
+    AddModel("RED", ModelBytes(512));
+    AddModel("BLUE", ModelBytes(-1));
     dir.Write("OUTSIDE.ob3", ModelBytes());
     EXPECT_EXIT(GetModel(u"nothing"), ::testing::ExitedWithCode(255), "models.NOTHING.ob3 not found");
     EXPECT_EXIT(GetModel(u"bad"), ::testing::ExitedWithCode(255), "BAD.ob3 not found");
+    EXPECT_EXIT(GetModel(u"red"), ::testing::ExitedWithCode(255), "models.RED.ob3 not found");
+    EXPECT_EXIT(GetModel(u"blue"), ::testing::ExitedWithCode(255), "models.BLUE.ob3 not found");
     // Names from data files build a path: nothing may leave the folder.
     EXPECT_EXIT(GetModel(u"..\\outside"), ::testing::ExitedWithCode(255), "not found");
     EXPECT_EXIT(GetModel(u"../outside"), ::testing::ExitedWithCode(255), "not found");
 }
 
-TEST_F(ModelCacheDeathTest, MissingOrShortDigitsAreFatal)
+// The most virtual memory this process has held, in kB (0 when unknown).
+long PeakVirtualKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 7, "VmPeak:") == 0)
+            return std::atol(line.c_str() + 7);
+    return 0;
+}
+
+long g_PeakBeforeDigits = 0;
+
+TEST_F(ModelCacheDeathTest, MissingOrMalformedDigitsAreFatalWithoutAllocatingBeyondTheFile)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const char* name : {"SOMBRA", "HUMO", "_CAMPO", "bird", "planeador"})
         AddModel(name);
     // The models loaded before the fatal box are freed at exit, so that the
-    // leak checker of the sanitizer build does not change the exit code.
+    // leak checker of the sanitizer build does not change the exit code. An
+    // image whose sizes made the loader reserve far more than the file holds
+    // ends with code 3 instead.
     auto load = [] {
-        std::atexit([] { FreeAllModels(); });
+        g_PeakBeforeDigits = PeakVirtualKb();
+        std::atexit([] {
+            FreeAllModels();
+            if (PeakVirtualKb() - g_PeakBeforeDigits > 64 * 1024)
+                _exit(3);
+        });
         LoadCommonModels();
     };
-    EXPECT_EXIT(load(), ::testing::ExitedWithCode(255), "NUMBERS.iab missing");
-    // Sizes that promise more bytes than the file holds.
-    dir.Write("ground/NUMBERS.iab", std::string("\x40\x00\x40\x00\x01\x02", 6));
-    EXPECT_EXIT(load(), ::testing::ExitedWithCode(255), "NUMBERS.iab missing");
+    struct Case {
+        const char* what;
+        const char* bytes;  // null: no file
+        size_t size;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, 0},
+        {"empty", "", 0},
+        {"one size only", "\x04\x00", 2},
+        {"negative width", "\xFC\xFF\x02\x00\x01\x01\x01\x01\x01\x01\x01\x01", 12},
+        {"zero height", "\x04\x00\x00\x00\x01\x01\x01\x01", 8},
+        {"64 x 64 in two bytes", "\x40\x00\x40\x00\x01\x02", 6},
+        // 30000 x 30000 promised by a file of 20 bytes: 900 MB if the sizes
+        // were believed before the file's length.
+        {"30000 x 30000 in 20 bytes", "\x30\x75\x30\x75" "0123456789abcdef", 20},
+    };
+    for (const Case& c : cases) {
+        std::remove(dir.File("ground/NUMBERS.iab").c_str());
+        if (c.bytes)
+            dir.Write("ground/NUMBERS.iab", std::string(c.bytes, c.size));
+        EXPECT_EXIT(load(), ::testing::ExitedWithCode(255), "NUMBERS.iab missing") << c.what;
+    }
 }
 
 }  // namespace

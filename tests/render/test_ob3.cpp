@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "core/fixed.h"
@@ -27,6 +30,7 @@ struct FileLayout {
     bool ownPixels = true;
     int flags = 0x01;
     int normalZ = 127;
+    int colour = 42;
     int vertexNormalX = 100;
     int mode = 0x73;  // flat and full, size class 7
     std::vector<CMeshVertex> vertices = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
@@ -111,7 +115,7 @@ std::vector<BYTE> BuildFile(const FileLayout& layout)
     f.I16(0);
     f.I16(0);
     f.I16(layout.normalZ);
-    f.I16(42);
+    f.I16(layout.colour);
     f.U8(1);
     f.U8(3);
     f.Fill(2, 0);
@@ -410,6 +414,12 @@ TEST_F(Ob3Test, HostileFilesAreRefused)
         {"own texture 2048 high", [](FileLayout& s) { s.ownHeight = 2048; }},
         {"negative own texture", [](FileLayout& s) { s.ownWidth = -4; s.ownHeight = -4; }},
         {"sphere texture 1 wide", [](FileLayout& s) { s.type = MESH_PART_SPHERE; s.ownWidth = 1; }},
+        // Colour codes 0..511 name palette indices; the drawer would fold
+        // any other into an unrelated colour.
+        {"colour code 512", [](FileLayout& s) { s.colour = 512; }},
+        {"colour code -1", [](FileLayout& s) { s.colour = 0xFFFF; }},
+        {"colour code -32768", [](FileLayout& s) { s.colour = 0x8000; }},
+        {"colour code 32767", [](FileLayout& s) { s.colour = 0x7FFF; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -447,6 +457,15 @@ TEST_F(Ob3Test, CapacitiesThemselvesAreAccepted)
     file = BuildFile(big);
     EXPECT_TRUE(mesh.ReadBytes(file.data(), file.size()));
 
+    // The first and last colour codes.
+    for (int colour : {0, 511}) {
+        FileLayout coloured;
+        coloured.colour = colour;
+        file = BuildFile(coloured);
+        ASSERT_TRUE(mesh.ReadBytes(file.data(), file.size())) << colour;
+        EXPECT_EQ(mesh.m_pParts[0].m_nColour, colour);
+    }
+
     FileLayout dot;
     dot.type = MESH_PART_DOT;
     dot.ownPixels = false;
@@ -454,6 +473,24 @@ TEST_F(Ob3Test, CapacitiesThemselvesAreAccepted)
     dot.ownHeight = 30000;
     file = BuildFile(dot);
     EXPECT_TRUE(mesh.ReadBytes(file.data(), file.size()));
+}
+
+TEST_F(Ob3Test, EveryGeneratedModelReadsWithColourCodesOfThePalette)
+{
+    // The program folder's models are the generator's: none may carry a code
+    // the reader refuses.
+    const std::filesystem::path models = std::filesystem::path(TARVEX_BIN_DIR) / "models";
+    int read = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(models)) {
+        if (entry.path().extension() != ".ob3")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<BYTE> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        CMesh mesh;
+        EXPECT_TRUE(mesh.ReadBytes(file.data(), file.size())) << entry.path();
+        ++read;
+    }
+    EXPECT_GT(read, 30);
 }
 
 TEST_F(Ob3Test, EveryShortReadIsRefused)
