@@ -56,9 +56,11 @@ bool Terminated(const BYTE* header, int offset, int size)
     return std::memchr(header + offset, 0, static_cast<size_t>(size)) != nullptr;
 }
 
-// Offsets and sizes of the header's text fields.
-constexpr int kTexts[][2] = {{628, 64}, {692, 16}, {708, 16}, {724, 16}, {740, 16}, {756, 16}, {772, 16},
-                             {788, 16}, {804, 16}, {820, 16}, {836, 16}, {852, 512}, {1364, 16}};
+// Offsets and sizes of the header's text fields that must end inside
+// their field. The names of the 3D model, the shadow and the sounds are
+// cut at their fields when used instead: what they name is looked up, and
+// reported by its loader when missing.
+constexpr int kTexts[][2] = {{820, 16}, {852, 512}, {1364, 16}};
 
 } // namespace
 
@@ -105,6 +107,13 @@ SHORT CAirFile::I16(int offset) const
     return static_cast<SHORT>(m_Header[offset] | (m_Header[offset + 1] << 8));
 }
 
+CWString CAirFile::Name(int offset, int size) const
+{
+    std::vector<char> name(static_cast<size_t>(size) + 1, 0);
+    std::memcpy(name.data(), m_Header + offset, static_cast<size_t>(size));
+    return CWString(name.data());
+}
+
 int CAirFile::Parse(const BYTE* data, size_t size)
 {
     Clear();
@@ -141,10 +150,14 @@ int CAirFile::Parse(const BYTE* data, size_t size)
         if (!Terminated(m_Header, text[0], text[1]))
             result = Invalid;
     }
-    // A mass or moment of inertia of 0 divides every force; a tank that
-    // makes up all of the mass leaves none when it runs dry.
+    // A mass or moment of inertia of 0 divides every force, one below 0
+    // turns every force around; a tank that makes up all of the mass leaves
+    // none when it runs dry. The engine sound's pitch rises from the idle
+    // RPM to the maximum RPM, so the maximum is not below the idle.
     const float mass = F32(1616), inertia = F32(1520);
-    if (!(std::isfinite(mass) && mass != 0.0f) || !(std::isfinite(inertia) && inertia != 0.0f))
+    if (!(std::isfinite(mass) && mass > 0.0f) || !(std::isfinite(inertia) && inertia > 0.0f))
+        result = Invalid;
+    if (F32(1840) < F32(1844))
         result = Invalid;
     if (F32(1580) > 0.0f && !(F32(1584) < 100.0f))
         result = Invalid;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/wstring.h"
 #include "flight/autopilot.h"
 #include "platform/types.h"
 
@@ -49,8 +50,10 @@ public:
     // one that is refused, with the "Version invalid" box.
     INT Read(const WCHAR* path);
     // Parses a whole file image: Ok, NotFound (magic) or Invalid (version,
-    // a count out of range or beyond the file's end, an unterminated text,
-    // a mass or moment of inertia of 0, a fuel share of 100 or more).
+    // a count out of range or beyond the file's end, an unterminated tow-
+    // plane name, description or second name, a mass or moment of inertia
+    // of 0 or below, a maximum RPM below the idle RPM, a fuel share of 100
+    // or more).
     int Parse(const BYTE* data, size_t size);
     // Frees the records and zeroes the header.
     void Clear();
@@ -60,6 +63,9 @@ public:
     INT I32(int offset) const;
     SHORT I16(int offset) const;
     const char* Text(int offset) const { return reinterpret_cast<const char*>(m_Header + offset); }
+    // A name field of `size` bytes, cut at its first zero or at the field's
+    // end.
+    CWString Name(int offset, int size) const;
 
     BYTE m_Header[HeaderSize];
     std::vector<BYTE> m_Guns;         // GetGunCount() records of GunSize bytes

@@ -119,7 +119,7 @@ INT CFlightModel::Load(const CWString& name, INT withPanel)
     m_AileronRange = file.F32(1836);
     m_GearTravelTime = file.F32(1516);
     m_SpoolRate = file.F32(1876);
-    std::memcpy(m_ModelName, file.m_Header + 628, sizeof m_ModelName);
+    std::memcpy(m_ModelName, file.m_Header + 628, sizeof m_ModelName - 1);
     m_ModelName[sizeof m_ModelName - 1] = 0;
     m_EmptyMass = file.F32(1616);
     m_BrakingFriction = OrDefault(file.F32(1924), 20.0);
@@ -183,7 +183,7 @@ INT CFlightModel::Load(const CWString& name, INT withPanel)
     m_FlapIncidenceFactor = file.F32(1904);
     m_FlapLiftFactor = file.F32(1900);
 
-    m_pShadowModel = file.Text(836)[0] ? GetModel(HeaderText(file, 836)) : nullptr;
+    m_pShadowModel = file.Text(836)[0] ? GetModel(file.Name(836, 16)) : nullptr;
 
     if (withPanel) {
         GetFlightHost().setPanel(this, &g_AirFile);
@@ -198,9 +198,9 @@ INT CFlightModel::Load(const CWString& name, INT withPanel)
             {SoundCrash, 756, u"CRASH"},   {SoundTouch, 772, u"TOUCH"}, {SoundHit, 788, u"HIT"},
             {SoundFire, 804, u"FIRE"}};
         for (const SoundSlot& slot : kSlots)
-            m_SoundNames[slot.field] = file.Text(slot.offset)[0] ? HeaderText(file, slot.offset) : CWString(slot.fallback);
+            m_SoundNames[slot.field] = file.Text(slot.offset)[0] ? file.Name(slot.offset, 16) : CWString(slot.fallback);
         if (file.Text(740)[0])
-            m_SoundNames[SoundFlaps] = HeaderText(file, 740);
+            m_SoundNames[SoundFlaps] = file.Name(740, 16);
         GetFlightHost().loadSounds(this);
         GetFlightHost().panelChanged();
     }

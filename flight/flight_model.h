@@ -172,7 +172,7 @@ public:
     DWORD m_HandoffTick = 0;
     CVector3 m_AirflowDirection;
     INT m_ShadowPoint[3] = {0, 0, 0};
-    char m_ModelName[64] = {};
+    char m_ModelName[64 + 1] = {};  // the file's 64-byte field, always ended
     AirfoilTable* m_pAirfoils[4] = {nullptr, nullptr, nullptr, nullptr};
     double m_SizeValue = 0.0;
     double m_GroundFriction = 1.0;

@@ -66,11 +66,11 @@ void CFlightModel::Tick(CFlightView* view, double dt, INT user)
     const BOOL source = IsSoundSource();
     if (source) {
         // The mixer limits the rate; an engine whose maximum RPM equals its
-        // idle RPM keeps the base rate.
+        // idle RPM plays its sample at the sample's own speed, 256.
         INT rate = 400;
         if (m_AirframeKind == 0) {
             const double span = m_MaxRpm - m_IdleRpm;
-            rate = span != 0.0 ? SaturateToInt(GetEngineRpm() * 300.0 / span + 128.0) : 128;
+            rate = span != 0.0 ? SaturateToInt(GetEngineRpm() * 300.0 / span + 128.0) : 256;
         }
         GetFlightHost().setLoopRate(FlightLoop::Engine, rate);
         if (GetEngineRpm() == 0.0)

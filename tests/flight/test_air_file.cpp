@@ -6,6 +6,7 @@
 
 #include "flight/air_file.h"
 #include "flight/engines.h"
+#include "platform/resources.h"
 #include "tests/flight/flight_fixture.h"
 
 namespace {
@@ -161,12 +162,35 @@ TEST(AirFile, HostileFilesAreRefused)
         {"9 visibility records", [](AirImage& i) { i.SetI32(air::VisibilityCount, 9); }, CAirFile::Invalid},
         {"wing table of 9", [](AirImage& i) { i.SetI32(air::WingAirfoil + 96, 9); }, CAirFile::Invalid},
         {"engine table of 9", [](AirImage& i) { i.SetI32(air::EngineTable + 96, 9); }, CAirFile::Invalid},
+        // The names of files are cut at their fields and looked up; the
+        // loaders of models and sounds report what is not there.
         {"unterminated model", [](AirImage& i) { std::memset(&i.header[air::ModelName], 'A', 64); },
-         CAirFile::Invalid},
+         CAirFile::Ok},
+        {"unterminated shadow", [](AirImage& i) { std::memset(&i.header[air::ShadowModel], 'A', 16); },
+         CAirFile::Ok},
+        {"unterminated sound", [](AirImage& i) { std::memset(&i.header[air::SoundEngine], 'A', 16 * 8); },
+         CAirFile::Ok},
         {"unterminated description",
          [](AirImage& i) { std::memset(&i.header[air::Description], 'A', 512); }, CAirFile::Invalid},
+        {"unterminated tow plane", [](AirImage& i) { std::memset(&i.header[air::TowPlane], 'A', 16); },
+         CAirFile::Invalid},
         {"mass 0", [](AirImage& i) { i.SetF32(air::Mass, 0.0f); }, CAirFile::Invalid},
         {"inertia 0", [](AirImage& i) { i.SetF32(air::Inertia, 0.0f); }, CAirFile::Invalid},
+        // Below 0 every force would turn around.
+        {"negative mass", [](AirImage& i) { i.SetF32(air::Mass, -650.0f); }, CAirFile::Invalid},
+        {"negative inertia", [](AirImage& i) { i.SetF32(air::Inertia, -1.0f); }, CAirFile::Invalid},
+        {"maximum RPM below idle",
+         [](AirImage& i) {
+             i.SetF32(air::MaxRpm, 599.0f);
+             i.SetF32(air::IdleRpm, 600.0f);
+         },
+         CAirFile::Invalid},
+        {"maximum RPM at idle",
+         [](AirImage& i) {
+             i.SetF32(air::MaxRpm, 600.0f);
+             i.SetF32(air::IdleRpm, 600.0f);
+         },
+         CAirFile::Ok},
         {"fuel share 100", [](AirImage& i) { i.SetF32(air::FuelShare, 100.0f); }, CAirFile::Invalid},
     };
     for (const Case& c : cases) {
@@ -212,13 +236,36 @@ TEST(AirFile, HostileFilesAreRefused)
 TEST(AirFileDeathTest, RefusedFilesEndTheProgramWithTheirBox)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    plat::SetResourceBundle(&g_ProgramResources);  // the model cache's text
+    struct Case {
+        const char* name;
+        void (*spoil)(AirImage&);
+        const char* box;
+    };
+    const Case cases[] = {
+        {"engines", [](AirImage& i) { i.SetI32(air::EngineCount, 9); }, "Version invalid"},
+        {"negmass", [](AirImage& i) { i.SetF32(air::Mass, -1.0f); }, "Version invalid"},
+        {"neginertia", [](AirImage& i) { i.SetF32(air::Inertia, -7000.0f); }, "Version invalid"},
+        {"rpm",
+         [](AirImage& i) {
+             i.SetF32(air::MaxRpm, 500.0f);
+             i.SetF32(air::IdleRpm, 600.0f);
+         },
+         "Version invalid"},
+        // The shadow model of a name cut at its 16 bytes is not there.
+        {"shadow", [](AirImage& i) { std::memset(&i.header[air::ShadowModel], 'S', 16); },
+         "models.SSSSSSSSSSSSSSSS\\.ob3 not found"},
+    };
     AircraftFolder folder;
-    AirImage image = Sample();
-    image.SetI32(air::EngineCount, 9);
-    folder.Write("bad", image);
+    for (const Case& c : cases) {
+        AirImage image = Sample();
+        c.spoil(image);
+        folder.Write(c.name, image);
+    }
     folder.WriteBytes("nomagic", "XX");
     TestAircraft a;
-    EXPECT_EXIT(a.Load("bad"), ::testing::ExitedWithCode(255), "Version invalid");
+    for (const Case& c : cases)
+        EXPECT_EXIT(a.Load(c.name), ::testing::ExitedWithCode(255), c.box) << c.name;
     EXPECT_EXIT(a.Load("nomagic"), ::testing::ExitedWithCode(255), "File not found");
     EXPECT_EXIT(a.Load("missing"), ::testing::ExitedWithCode(255), "File not found");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio.h"
+#include "platform/msgbox.h"
 #include "platform/testing.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
@@ -125,9 +126,34 @@ TEST_F(FlightCues, EnginePitchFollowsTheRpmAndSurvivesEqualRpmLimits)
         Frame();
     const INT full = sound().m_pEngineLoop.Owned()->m_nRate;
     EXPECT_GT(full, idle);
-    // An engine whose maximum RPM is its idle RPM keeps the base pitch.
+    // An engine whose maximum RPM is its idle RPM plays its sample at the
+    // sample's own speed.
+    ASSERT_GT(full, 256 + 16) << "the change must be large enough for the mixer to take it";
     fm_->m_MaxRpm = fm_->m_IdleRpm;
     Frame();
     ASSERT_NE(sound().m_pEngineLoop.Owned(), nullptr);
-    EXPECT_LE(sound().m_pEngineLoop.Owned()->m_nRate, 256);
+    EXPECT_EQ(sound().m_pEngineLoop.Owned()->m_nRate, 256);
+}
+
+TEST_F(FlightCues, AnUnterminatedSoundNameIsAMissingSoundAndTheLoadGoesOn)
+{
+    // The Cessna's file with an ENGINE name that fills its 16 bytes, and no
+    // panel (its bitmap is not in the test's folder).
+    const std::string cessna = folder_.Dir().Read("aircraft/" + folder_.WriteSource("cessna150") + ".air");
+    ASSERT_GT(cessna.size(), 2u + 2468u);
+    std::string bytes = cessna;
+    bytes.replace(2 + 692, 16, std::string(16, 'E'));
+    bytes.replace(2 + 552, 4, std::string(4, '\0'));
+    folder_.WriteBytes("longsound", bytes);
+    plat::ClearRecordedMessageBoxes();
+    fm_->Load(CWString(u"longsound"), 1);
+
+    EXPECT_EQ(fm_->m_SoundNames[CFlightModel::SoundEngine], u"EEEEEEEEEEEEEEEE");
+    const std::vector<plat::RecordedMessageBox>& boxes = plat::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, folder_.Dir().WidePath() + u"\\sounds\\EEEEEEEEEEEEEEEE.wav missing");
+    EXPECT_EQ(boxes[0].title, u"Aerivo");
+    EXPECT_EQ(sound().m_pEngine, nullptr);
+    EXPECT_NE(sound().m_pStall, nullptr) << "the other sounds are loaded";
+    EXPECT_EQ(fm_->m_Name, u"longsound");
 }
