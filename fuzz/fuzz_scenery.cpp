@@ -1,6 +1,6 @@
 // The scenery reader on arbitrary bytes: it either takes the file, with
-// every count within what the file holds and every name ended inside its
-// field, or refuses it and leaves an empty image.
+// every count within what the file holds, at least one airport and every
+// name ended inside its field, or refuses it and leaves an empty image.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ScnHeader& h = scenery.m_Header;
     const uint64_t records = (uint64_t)h.objectCount * SCN_OBJECT_SIZE + (uint64_t)h.pointCount * SCN_POINT_SIZE +
                              (uint64_t)h.navaidCount * SCN_NAVAID_SIZE + (uint64_t)h.airportCount * SCN_AIRPORT_SIZE;
-    if (records > size || h.trafficTypeCount > SCN_MAX_TRAFFIC_TYPES || h.thermalCount > SCN_MAX_THERMAL_TYPES)
+    if (records > size || h.trafficTypeCount > SCN_MAX_TRAFFIC_TYPES || h.thermalCount > SCN_MAX_THERMAL_TYPES ||
+        h.airportCount < 1)
         abort();
     for (INT i = 0; i < h.objectCount; ++i) {
         const ScnObjectRecord& r = scenery.m_pObjects[i];

@@ -34,36 +34,41 @@ bool IsPowerOfTwo(int n)
 
 BYTE* ParseBandImage(const uint8_t* data, size_t size)
 {
-    int w = 0, h = 0;
-    if (data && size >= 4) {
-        w = Size16(data);
-        h = Size16(data + 2);
-    }
-    const size_t wanted = (w > 0 && h > 0) ? (size_t)w * (size_t)h : 0;
-    const size_t held = size >= 4 ? size - 4 : 0;
-    const size_t copied = wanted < held ? wanted : held;
-    // Only the texels the file holds are kept: a size word cannot make the
-    // image larger than the file.
-    const size_t allocated = copied < (size_t)BAND_IMAGE_MIN_BYTES ? (size_t)BAND_IMAGE_MIN_BYTES : copied;
-    BYTE* image = new BYTE[allocated]();
-    if (copied)
-        std::memcpy(image, data + 4, copied);
+    if (!data || size < 4)
+        return nullptr;
+    const int w = Size16(data), h = Size16(data + 2);
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    // The sizes must be held by the file and fit the band: the painter
+    // shows no texel beyond its 1024 bytes.
+    const size_t texels = (size_t)w * (size_t)h;
+    if (texels > size - 4 || texels > (size_t)BAND_IMAGE_MIN_BYTES)
+        return nullptr;
+    BYTE* image = new BYTE[BAND_IMAGE_MIN_BYTES]();
+    std::memcpy(image, data + 4, texels);
     return image;
 }
 
-int ParseGroundGrid(const uint8_t* data, size_t size, BYTE** cells, SHORT* columns, SHORT* rows)
+int ParseGroundGrid(const uint8_t* data, size_t size, BYTE** cells, SHORT* columns, SHORT* rows,
+                    std::string& reason)
 {
     *cells = nullptr;
     *columns = *rows = 0;
-    if (!data || size < 4)
+    if (!data || size < 4) {
+        reason = "the file is shorter than its sizes";
         return 0;
+    }
     const int c = Size16(data), r = Size16(data + 2);
-    if (!IsPowerOfTwo(c) || !IsPowerOfTwo(r))
+    if (!IsPowerOfTwo(c) || !IsPowerOfTwo(r)) {
+        reason = "its sizes are not powers of two";
         return 0;
+    }
     // A grid the file does not hold whole is no grid: its sizes are wrong.
     const size_t bytes = (size_t)c * (size_t)r;
-    if (size - 4 < bytes)
+    if (size - 4 < bytes) {
+        reason = "the file holds fewer cells than its sizes say";
         return 0;
+    }
     *cells = new BYTE[bytes];
     std::memcpy(*cells, data + 4, bytes);
     *columns = (SHORT)c;

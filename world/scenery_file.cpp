@@ -372,8 +372,10 @@ int CSceneryFile::Parse(const uint8_t* data, size_t size, int headerOnly)
         Free();
         return 2;
     }
+    // A world holds at least one airport: its nearest airport is always
+    // one of them.
     if (h.thermalCount < 0 || h.thermalCount > SCN_MAX_THERMAL_TYPES || h.trafficTypeCount < 0 ||
-        h.trafficTypeCount > SCN_MAX_TRAFFIC_TYPES) {
+        h.trafficTypeCount > SCN_MAX_TRAFFIC_TYPES || h.airportCount < 1) {
         Free();
         return 2;
     }

@@ -131,7 +131,8 @@ public:
 
     // Reads the file through the data-file layer; returns 1. A missing file
     // or a wrong magic ends the program with "File not found", a wrong
-    // version or a file whose counts do not fit it with "Version invalid".
+    // version, a file whose counts do not fit it or a scenery without
+    // airports with "Version invalid".
     int Load(const WCHAR* path, int headerOnly);
     void Free();
 

@@ -1,6 +1,8 @@
 // The world builder: a scenery file becomes the contents of a world.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/datafile.h"
@@ -9,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/rand.h"
+#include "platform/utf8.h"
 #include "render/mesh.h"
 #include "render/model.h"
 #include "world/aircraft_objects.h"
@@ -33,14 +36,18 @@ namespace {
     std::exit(-1);
 }
 
-// A band image must be there; a short one is zero-filled to the 64 rows of
-// 16 bytes the sky painter reads.
+// A band image must be there and be one: a file that does not hold what
+// its sizes promise is refused as a missing one is. A smaller image is
+// zero-filled to the 64 rows of 16 bytes the sky painter reads.
 BYTE* ReadBandImage(const CWString& path)
 {
     std::vector<uint8_t> bytes;
     if (!ReadWholeDataFile(path, bytes))
         FileMissing(path);
-    return ParseBandImage(bytes.data(), bytes.size());
+    BYTE* image = ParseBandImage(bytes.data(), bytes.size());
+    if (!image)
+        FileMissing(path);
+    return image;
 }
 
 INT SaturateToInt(double v)
@@ -136,9 +143,16 @@ void CWorld::LoadScenery(const WCHAR* sceneryName, const WCHAR* aircraftName)
     m_pGroundGrid = nullptr;
     for (CMesh*& mesh : m_TileMeshes)
         mesh = nullptr;
+    // The grid is optional: a missing one leaves the world without grid and
+    // tile models. One that is there but unusable does the same, with a line
+    // on standard error.
+    const CWString gridPath = g_ProgramFolder + u"ground\\" + CWString(h.groundGrid) + u".iab";
     std::vector<uint8_t> gridBytes;
-    if (ReadWholeDataFile(g_ProgramFolder + u"ground\\" + CWString(h.groundGrid) + u".iab", gridBytes) &&
-        ParseGroundGrid(gridBytes.data(), gridBytes.size(), &m_pGroundGrid, &m_nColumns, &m_nRows)) {
+    std::string gridFault;
+    if (ReadWholeDataFile(gridPath, gridBytes) &&
+        !ParseGroundGrid(gridBytes.data(), gridBytes.size(), &m_pGroundGrid, &m_nColumns, &m_nRows, gridFault))
+        std::fprintf(stderr, "%s invalid: %s\n", plat::Utf16ToUtf8(gridPath.GetString()).c_str(), gridFault.c_str());
+    if (m_pGroundGrid) {
         for (int i = 0; i < SCN_TILE_NAMES && h.tiles[i][0]; ++i) {
             m_TileModels[i] = GetModel(CWString(h.tiles[i]));
             m_TileMeshes[i] = m_TileModels[i]->m_pMesh;

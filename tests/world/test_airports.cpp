@@ -96,7 +96,7 @@ TEST_F(AirportWorldTest, ActiveRunwayFacesTheWind)
     a.runwayCount = 2;
     a.runways[0] = MakeRunway(4, 7000);
     a.runways[1] = MakeRunway(13, 9000);
-    s.airports.push_back(a);
+    s.airports = {a};
     Build(s);
     const ScnAirport* airport = &world->m_pAirports[0];
 
@@ -131,7 +131,7 @@ TEST_F(AirportWorldTest, CalmTiesKeepTheFirstRunway)
     a.runways[0] = MakeRunway(4, 3000);
     a.runways[1] = MakeRunway(9, 6000);
     a.runways[2] = MakeRunway(27, 6000);
-    s.airports.push_back(a);
+    s.airports = {a};
     Build(s);
     int runway = -1, end = -1;
     world->ChooseActiveRunway(&world->m_pAirports[0], &runway, &end);
@@ -141,9 +141,7 @@ TEST_F(AirportWorldTest, CalmTiesKeepTheFirstRunway)
 TEST_F(AirportWorldTest, NearestAirportAtAnyDistance)
 {
     SceneryData s = MinimalScenery();
-    s.airports.push_back(MakeAirport("WEST", -2000000000, 0));
-    s.airports.push_back(MakeAirport("EAST", 2000000000, 0));
-    s.airports.push_back(MakeAirport("MID", 0, 0));
+    s.airports = {MakeAirport("WEST", -2000000000, 0), MakeAirport("EAST", 2000000000, 0), MakeAirport("MID", 0, 0)};
     Build(s);
     CFlightModel* fm = world->m_pUserFlightModel;
     ASSERT_NE(fm, nullptr);
@@ -155,9 +153,13 @@ TEST_F(AirportWorldTest, NearestAirportAtAnyDistance)
     EXPECT_STREQ(world->FindNearestAirport()->ident, "MID");
 }
 
-TEST_F(AirportWorldTest, NoAirportsGiveNoNearest)
+TEST_F(AirportWorldTest, AWorldWithoutAirportsHasNoNearest)
 {
+    // A scenery always brings an airport; a world emptied of its scenery has
+    // none to offer.
     Build(MinimalScenery());
+    EXPECT_STREQ(world->FindNearestAirport()->ident, "HOME");
+    world->Clear();
     EXPECT_EQ(world->FindNearestAirport(), nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/utf8.h"
 #include "tests/world/world_fixture.h"
 #include "world/atc_station.h"
 #include "world/object3d.h"
@@ -74,7 +75,7 @@ SceneryData LoadFixture()
     a.approx = 124.0f;
     a.depart = 125.0f;
     std::strcpy(a.building, "HANGAR");
-    s.airports.push_back(a);
+    s.airports = {a};
 
     ScnAirport b = MakeAirport("KBBB", 2000000, -300000);
     b.multicom = 122.9f;
@@ -205,7 +206,9 @@ const BadFile kBadFiles[] = {
     {"version259", "Version invalid", [](std::vector<uint8_t>& b) { Patch32(b, kHeader, 259); }},
     {"objects", "Version invalid", [](std::vector<uint8_t>& b) { Patch32(b, kHeader + 1776, 1000000); }},
     {"negative", "Version invalid", [](std::vector<uint8_t>& b) { Patch32(b, kHeader + 3268, -1); }},
-    {"airports", "Version invalid", [](std::vector<uint8_t>& b) { Patch32(b, kHeader + 3264, 2); }},
+    {"airports", "Version invalid", [](std::vector<uint8_t>& b) { Patch32(b, kHeader + 3264, 3); }},
+    // Every world holds an airport.
+    {"noairports", "Version invalid", [](std::vector<uint8_t>& b) { Patch32(b, kHeader + 3264, 0); }},
     {"traffic", "Version invalid", [](std::vector<uint8_t>& b) { Patch32(b, kHeader + 3248, 17); }},
     {"thermals", "Version invalid", [](std::vector<uint8_t>& b) { Patch32(b, kHeader + 1732, 5); }},
     {"runways", "Version invalid",
@@ -244,39 +247,110 @@ TEST_F(SceneryLoadTest, NamedGroundFilesThatAreMissingAreFatal)
     EXPECT_EXIT(CWorld(u"noband", nullptr, 1), ::testing::ExitedWithCode(255), "NOBAND.iab missing");
 }
 
-TEST_F(SceneryLoadTest, ShortBandImagesAreZeroFilledAndBadGridsAreIgnored)
+TEST_F(SceneryLoadTest, AnAircraftModelNameThatFillsItsFieldIsAMissingModel)
+{
+    // The generated Cessna 150 with a 3D-model name of 64 bytes and no end:
+    // the name is cut at its field and the model cache reports that model.
+    std::string bytes = folder.dir.Read("aircraft/Cessna 150.air");
+    ASSERT_GT(bytes.size(), 2u + 2468u);
+    bytes.replace(2 + 628, 64, std::string(64, 'M'));
+    folder.dir.Write("aircraft/Longname.air", bytes);
+    folder.WriteScenery("plain", MinimalScenery());
+    EXPECT_EXIT(CWorld(u"plain", u"Longname", 1), ::testing::ExitedWithCode(255),
+                "models." + std::string(64, 'M') + "\\.ob3 not found");
+}
+
+TEST_F(SceneryLoadTest, ShortBandImagesAreZeroFilled)
 {
     SceneryData s = MinimalScenery();
     std::strcpy(s.header.clearBand, "TINY");
-    std::strcpy(s.header.groundGrid, "ODDGRID");
     folder.WriteBytes("ground/TINY.iab", BuildBandImage(4, 4, std::vector<uint8_t>(16, 7)));
-    // Three columns: not a power of two, so the masked cell index could
-    // not reach every cell.
-    folder.WriteBytes("ground/ODDGRID.iab", BuildGroundGrid(3, 4, std::vector<uint8_t>(12, 0)));
     folder.WriteScenery("tiny", s);
     CWorld world(u"tiny", nullptr, 1);
     ASSERT_NE(world.m_pClearBand, nullptr);
     EXPECT_EQ(world.m_pClearBand[15], 7);
     EXPECT_EQ(world.m_pClearBand[16], 0);
     EXPECT_EQ(world.m_pClearBand[1023], 0);
-    EXPECT_EQ(world.m_pGroundGrid, nullptr);
 }
 
-TEST_F(SceneryLoadTest, GridsMustBeHeldWholeAndBandsNeverGrowPastTheFile)
+// A file named "<name>.iab" in the ground folder.
+struct GroundFile {
+    const char* name;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<uint8_t> Raw(const char* bytes, size_t n)
 {
-    SceneryData s = MinimalScenery();
-    std::strcpy(s.header.clearBand, "HUGE");
-    std::strcpy(s.header.groundGrid, "CUTGRID");
-    // Sizes of 30000 x 30000 in a file of 20 texels.
-    folder.WriteBytes("ground/HUGE.iab", BuildBandImage(30000, 30000, std::vector<uint8_t>(20, 7)));
-    folder.WriteBytes("ground/CUTGRID.iab", BuildGroundGrid(16384, 16384, std::vector<uint8_t>(64, 1)));
-    folder.WriteScenery("huge", s);
-    CWorld world(u"huge", nullptr, 1);
-    ASSERT_NE(world.m_pClearBand, nullptr);
-    EXPECT_EQ(world.m_pClearBand[19], 7);
-    EXPECT_EQ(world.m_pClearBand[20], 0);
-    EXPECT_EQ(world.m_pGroundGrid, nullptr);
-    EXPECT_EQ(world.m_nColumns, 0);
+    return std::vector<uint8_t>(bytes, bytes + n);
+}
+
+TEST_F(SceneryLoadTest, MalformedBandImagesAreRefusedAsMissingOnes)
+{
+    const GroundFile cases[] = {
+        {"EMPTY", {}},
+        {"TWOBYTES", Raw("\x10\x00", 2)},
+        {"NOCOLUMNS", BuildBandImage(0, 64, std::vector<uint8_t>(1024, 5))},
+        {"NEGATIVE", BuildBandImage(-16, -64, std::vector<uint8_t>(1024, 5))},
+        // Sizes of 30000 x 30000 in a file of 20 texels.
+        {"HUGE", BuildBandImage(30000, 30000, std::vector<uint8_t>(20, 7))},
+        {"CUT", BuildBandImage(16, 64, std::vector<uint8_t>(1000, 5))},
+        // Whole, but more than the 64 rows of 16 texels the band shows.
+        {"WIDE", BuildBandImage(32, 64, std::vector<uint8_t>(2048, 5))},
+    };
+    for (const GroundFile& c : cases) {
+        SceneryData s = MinimalScenery();
+        std::strcpy(s.header.overcastBand, c.name);
+        folder.WriteBytes(std::string("ground/") + c.name + ".iab", c.bytes);
+        folder.WriteScenery(c.name, s);
+        const std::u16string scenery(c.name, c.name + std::strlen(c.name));
+        EXPECT_EXIT(CWorld(scenery.c_str(), nullptr, 1), ::testing::ExitedWithCode(255),
+                    std::string("ground.") + c.name + "\\.iab missing")
+            << c.name;
+    }
+}
+
+TEST_F(SceneryLoadTest, MalformedGridsLeaveNoGridAndSayWhy)
+{
+    struct Case {
+        GroundFile file;
+        const char* reason;  // null: the grid is missing, which goes unsaid
+    };
+    const Case cases[] = {
+        {{"EMPTY", {}}, "the file is shorter than its sizes"},
+        {{"TWOBYTES", Raw("\x04\x00", 2)}, "the file is shorter than its sizes"},
+        // Three columns: not a power of two, so the masked cell index could
+        // not reach every cell.
+        {{"ODDGRID", BuildGroundGrid(3, 4, std::vector<uint8_t>(12, 0))}, "its sizes are not powers of two"},
+        {{"NEGATIVE", BuildGroundGrid(-4, 4, std::vector<uint8_t>(16, 0))}, "its sizes are not powers of two"},
+        {{"CUTGRID", BuildGroundGrid(16384, 16384, std::vector<uint8_t>(64, 1))},
+         "the file holds fewer cells than its sizes say"},
+        {{"NOGRID", {}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.name);
+        SceneryData s = MinimalScenery();
+        std::strcpy(s.header.groundGrid, c.file.name);
+        std::strcpy(s.header.tiles[0], "T_FIELD");
+        if (c.reason)
+            folder.WriteBytes(std::string("ground/") + c.file.name + ".iab", c.file.bytes);
+        folder.WriteScenery("grid", s);
+        ::testing::internal::CaptureStderr();
+        std::string said;
+        {
+            CWorld world(u"grid", nullptr, 1);
+            said = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(world.m_pGroundGrid, nullptr);
+            EXPECT_EQ(world.m_nColumns, 0);
+            EXPECT_EQ(world.m_TileModels[0], nullptr);
+        }
+        if (!c.reason) {
+            EXPECT_EQ(said.find("invalid"), std::string::npos) << said;
+            continue;
+        }
+        const std::string line = plat::Utf16ToUtf8(folder.dir.WidePath()) + "\\ground\\" + c.file.name +
+                                 ".iab invalid: " + c.reason + "\n";
+        EXPECT_EQ(said, line);
+    }
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ SceneryData MinimalScenery()
     std::strcpy(s.header.clearBand, "SKYCLEAR");
     std::strcpy(s.header.overcastBand, "SKYOVC");
     std::strcpy(s.header.registration, "N###$$");
+    s.airports.push_back(MakeAirport("HOME", 0, 0));
     return s;
 }
 

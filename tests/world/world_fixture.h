@@ -30,7 +30,8 @@ public:
 void UseGeneratedProgramFolder();
 
 // A small valid scenery: band images "SKYCLEAR" and "SKYOVC", no ground
-// grid, no objects.
+// grid, no objects, one airport "HOME" at (0, 0) without runways or
+// frequencies (a scenery holds at least one airport).
 SceneryData MinimalScenery();
 SceneryObject MakeObject(const char* model, int x, int z, int y);
 // An airport with no runways and no frequencies at (x, z).
