@@ -150,18 +150,30 @@ void CInstrumentPanel::LoadPanel(CAirFile* file, const CPanelDescriptionImage* i
         image = SelectDescription(file);
     if (!image)
         return;
-    CPanelDescription d;
+    // The bitmap's name is resolved before anything else of the
+    // description is judged, so a missing bitmap is reported as missing
+    // whatever else is wrong; a description refused for another reason is
+    // reported under the bitmap's path.
+    char name[sizeof CPanelDescription::bitmap];
     std::string reason;
-    if (!ParsePanelDescription(*image, d, reason)) {
+    if (!ParsePanelBitmapName(*image, name, reason)) {
         CWString text(u"Panel description invalid: ");
         text += CWString(reason.c_str());
         PanelFatal(text);
     }
     CWString path = g_ProgramFolder;
     path += u"panels\\";
-    path += CWString(d.bitmap);
+    path += CWString(name);
     path += u".bmp";
-    LoadBitmap(path, d.scale);
+    CPanelDescription d;
+    const bool described = ParsePanelDescription(*image, d, reason);
+    LoadBitmap(path, described ? d.scale : 1.0f);
+    if (!described) {
+        CWString text(path);
+        text += u" invalid: ";
+        text += CWString(reason.c_str());
+        PanelFatal(text);
+    }
     BuildInstruments(d);
 }
 

@@ -72,6 +72,11 @@ struct CPanelDescription {
     std::vector<CPanelControlRecord> controls;
 };
 
+// The description's bitmap name, cut to its 80-byte field and ended.
+// Returns false with a reason when it is not a plain file name (a
+// separator, a drive colon or "..").
+bool ParsePanelBitmapName(const CPanelDescriptionImage& image, char (&name)[80], std::string& reason);
+
 // Reads a description with its records. Returns false with a reason for a
 // record the panel refuses: a bitmap name that is not a plain name (a
 // separator, a drive colon or ".."), a course indicator's receiver other

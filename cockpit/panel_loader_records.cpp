@@ -71,16 +71,23 @@ size_t RecordsPresent(INT counted, const std::vector<BYTE>& bytes)
 
 } // namespace
 
+bool ParsePanelBitmapName(const CPanelDescriptionImage& image, char (&name)[80], std::string& reason)
+{
+    CopyName(image.record + 4, 80, name, sizeof name);
+    if (!IsPlainName(name)) {
+        reason = "the bitmap name is not a plain file name";
+        return false;
+    }
+    return true;
+}
+
 bool ParsePanelDescription(const CPanelDescriptionImage& image, CPanelDescription& out, std::string& reason)
 {
     const BYTE* r = image.record;
     out = CPanelDescription();
     out.kind = Le32(r);
-    CopyName(r + 4, 80, out.bitmap, sizeof out.bitmap);
-    if (!IsPlainName(out.bitmap)) {
-        reason = "the bitmap name is not a plain file name";
+    if (!ParsePanelBitmapName(image, out.bitmap, reason))
         return false;
-    }
     out.yoke = LeRect(r + 96);
     out.swipe = LeRect(r + 112);
     out.rudder = LeRect(r + 128);

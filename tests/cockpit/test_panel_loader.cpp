@@ -278,4 +278,35 @@ TEST_F(LoaderDeathTest, MissingOrBadInputEndsTheProgram)
     EXPECT_EXIT(Load({Description("..\\..\\etc")}), ::testing::ExitedWithCode(255), "");
 }
 
+TEST_F(LoaderDeathTest, TheBitmapIsResolvedBeforeTheRecordsAreJudged)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        void (*spoil)(CPanelDescriptionImage&);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"key action", [](CPanelDescriptionImage& d) { AddControl(d, 5, 0, 0, 4, 4, 320); },
+         "a key button's action is out of range"},
+        {"receiver", [](CPanelDescriptionImage& d) { AddIndicator(d, 0, 0, 10, 10, 5); },
+         "a course indicator names no receiver"},
+        {"scale", [](CPanelDescriptionImage& d) { PutF32(d.record + 500, -2.0f); },
+         "the bitmap scale is not a positive number"},
+    };
+    WriteBitmap("P", PanelBitmapFile(40, 20, TestPalette(), 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // With its bitmap missing as well, the description reports the
+        // bitmap; with the bitmap there, the record, under the bitmap's path.
+        CPanelDescriptionImage missing = Description("NOTHERE");
+        c.spoil(missing);
+        EXPECT_EXIT(Load({missing}), ::testing::ExitedWithCode(255), "panels.NOTHERE\\.bmp missing");
+        CPanelDescriptionImage present = Description("P");
+        c.spoil(present);
+        EXPECT_EXIT(Load({present}), ::testing::ExitedWithCode(255),
+                    std::string("panels.P\\.bmp invalid: ") + c.reason);
+    }
+}
+
 } // namespace
