@@ -1,6 +1,6 @@
 // Reads any bytes as the registry's store file. Whatever is read must be
-// written back and read again unchanged, and the registry calls must answer
-// from it without harm.
+// written back and read again unchanged, the registry calls must answer
+// from it without harm, and bytes that are no store are kept aside whole.
 #include <unistd.h>
 
 #include <cstdint>
@@ -42,6 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
 
     plat::RegStore store = plat::LoadRegistryFile(path);
+    const std::string header = "TARVEX-REGISTRY 1";
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (size && bytes.substr(0, bytes.find('\n')) != header) {
+        std::FILE* kept = std::fopen((path + ".bad").c_str(), "rb");
+        std::string back;
+        for (int c; kept && (c = std::fgetc(kept)) != EOF;) back += static_cast<char>(c);
+        if (!kept || back != bytes) std::abort();
+        std::fclose(kept);
+    }
     if (plat::SaveRegistryFile(copy, store) && !SameStore(store, plat::LoadRegistryFile(copy))) std::abort();
 
     plat::SetRegistryFile(path);
@@ -65,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     plat::SetRegistryFile(copy + ".unused");
     std::remove(path.c_str());
+    std::remove((path + ".bad").c_str());  // a file that was no store, kept aside
     std::remove(copy.c_str());
     return 0;
 }

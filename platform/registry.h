@@ -8,8 +8,8 @@
 //
 // Every change of a value is written to a temporary file beside the store,
 // flushed to the disk and renamed over the store, so a crash never leaves a
-// torn store. An unreadable store reads as empty and is only replaced when a
-// value is written. Creating a key alone writes nothing: it is stored with
+// torn store. A file that is not a store reads as empty and is kept beside
+// it as FILE.bad, never replaced. Creating a key alone writes nothing: it is stored with
 // the next change of a value, so a first start that only reads its settings
 // leaves no file behind.
 #pragma once

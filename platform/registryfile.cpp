@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -114,6 +115,49 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// What a store file's path holds: nothing to read or lose (no file, an
+// empty one, or no regular file), a store (its first line is the header),
+// or a file that is not a store.
+enum class StoreFile { Absent, Store, Foreign };
+
+// Judges the file at path by its first line; the whole content of a store
+// is read into *content when asked for.
+StoreFile ReadStoreFile(const std::string& path, std::string* content) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return StoreFile::Absent;
+    if (st.st_size > kMaxStoreBytes) return StoreFile::Foreign;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return StoreFile::Foreign;
+    std::string head(sizeof kHeader, '\0');  // the header and its newline
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    if (head.substr(0, head.find('\n')) != kHeader) return StoreFile::Foreign;
+    if (content) {
+        *content = head;
+        content->append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return StoreFile::Store;
+}
+
+// Moves a file that is not a store out of the store's way, to path + ".bad"
+// (".bad.1", ".bad.2", ... when that name is taken), and says so on
+// standard error: the next save would otherwise replace what the user had.
+void KeepForeignFile(const std::string& path) {
+    for (int n = 0; n < 100; ++n) {
+        const std::string aside = path + ".bad" + (n ? "." + std::to_string(n) : std::string());
+        struct stat st;
+        if (lstat(aside.c_str(), &st) == 0) continue;
+        if (rename(path.c_str(), aside.c_str()) != 0) break;
+        std::fprintf(stderr,
+                     "Tarvex: the settings file %s cannot be read; it is kept as %s and the settings start from "
+                     "their defaults\n",
+                     path.c_str(), aside.c_str());
+        return;
+    }
+    std::fprintf(stderr, "Tarvex: the settings file %s cannot be read nor kept aside; it is left as it is and "
+                         "settings are not saved\n", path.c_str());
+}
+
 void MakeFolders(const std::string& path) {
     for (size_t cut = path.find('/', 1); cut != std::string::npos; cut = path.find('/', cut + 1)) {
         mkdir(path.substr(0, cut).c_str(), 0700);
@@ -130,13 +174,10 @@ std::u16string LowerCase(const std::u16string& text) {
 
 RegStore LoadRegistryFile(const std::string& path) {
     RegStore store;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return store;
-    in.seekg(0, std::ios::end);
-    std::streamoff length = in.tellg();
-    if (length < 0 || length > kMaxStoreBytes) return store;
-    in.seekg(0, std::ios::beg);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string content;
+    const StoreFile file = ReadStoreFile(path, &content);
+    if (file == StoreFile::Foreign) KeepForeignFile(path);
+    if (file != StoreFile::Store) return store;
     // Only whole lines count: a line without its newline was cut short.
     std::vector<std::string> lines;
     for (size_t start = 0, end; (end = content.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -183,6 +224,9 @@ bool SaveRegistryFile(const std::string& path, const RegStore& store) {
         }
     }
 
+    // A file that is not a store is never replaced: it was kept aside when
+    // it was read, or could not be.
+    if (ReadStoreFile(path, nullptr) == StoreFile::Foreign) return false;
     MakeFolders(path);
     const std::string temp = path + ".tmp";
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

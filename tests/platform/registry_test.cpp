@@ -4,10 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/registry.h"
+#include "platform/registryfile.h"
 #include "platform/wstr.h"
 #include "tests/support/tempdir.h"
 
@@ -204,9 +206,8 @@ TEST_F(Registry, InterruptedWritesKeepTheOldStore) {
     EXPECT_NE(before, good);
 }
 
-TEST_F(Registry, GarbageStoreReadsAsEmptyAndIsKeptUntilAWrite) {
+TEST_F(Registry, TornStoreKeepsWhatParsesAndIsKeptUntilAWrite) {
     const std::string cases[] = {
-        std::string("\x00\xff\x13garbage\n\n V", 14),
         "TARVEX-REGISTRY 1\nV HKEY_CURRENT_USER\\Software\\Dave'r%20Ariz\\Aerivo SND\\MUTE 4 0100",  // torn
         "TARVEX-REGISTRY 1\nV HKEY_CURRENT_USER %zz 4 01000000\nV BOGUS\\key n 4 01000000\nK\nV\n"
         "V HKEY_CURRENT_USER\\Software\\Dave'r%20Ariz\\Aerivo SND\\MUTE 99999999999 01000000\n",
@@ -224,6 +225,60 @@ TEST_F(Registry, GarbageStoreReadsAsEmptyAndIsKeptUntilAWrite) {
         EXPECT_EQ(ReadInt(key, u"SND\\MUTE", 0), 4u);
         RegCloseKey(key);
     }
+}
+
+TEST_F(Registry, AFileThatIsNoStoreIsKeptAsBadAndNeverReplaced) {
+    const std::string cases[] = {
+        std::string("\x00\xff\x13garbage\n\n V", 14),
+        "TARVEX-REGISTRY 2\nV HKEY_CURRENT_USER\\Software\\Dave'r%20Ariz\\Aerivo SND\\MUTE 4 01000000\n",
+        "TARVEX-REGISTRY 1\r\nV HKEY_CURRENT_USER\\Software\\Dave'r%20Ariz\\Aerivo SND\\MUTE 4 01000000\r\n",
+        "[Settings]\nMute=1",
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes);
+        std::remove(dir_.File("config/registry.bad").c_str());
+        dir_.Write("config/registry", bytes);
+        dir_.Write("config/registry.lock", "held");
+        ::testing::internal::CaptureStderr();
+        plat::SetRegistryFile(store_);
+        HKEY key = Open();
+        EXPECT_EQ(ReadInt(key, u"SND\\MUTE", 7), 7u);  // the defaults
+        plat::SetRegistryFile(store_);                   // read again: nothing more to say
+        key = Open();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "Tarvex: the settings file " + store_ + " cannot be read; it is kept as " + store_ +
+                            ".bad and the settings start from their defaults\n");
+        EXPECT_EQ(dir_.Read("config/registry.bad"), bytes);
+        EXPECT_FALSE(StoreExists());
+
+        // The next write makes a new store; what the user had stays beside
+        // it, and the single-instance lock is left alone.
+        ASSERT_EQ(SetDword(key, u"SND\\MUTE", 1), ERROR_SUCCESS);
+        EXPECT_EQ(ReadInt(key, u"SND\\MUTE", 0), 1u);
+        EXPECT_EQ(dir_.Read("config/registry.bad"), bytes);
+        EXPECT_EQ(dir_.Read("config/registry.lock"), "held");
+        RegCloseKey(key);
+    }
+
+    // An older kept file is not replaced by a newer one.
+    dir_.Write("config/registry", "again");
+    ::testing::internal::CaptureStderr();
+    plat::SetRegistryFile(store_);
+    RegCloseKey(Open());
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(store_ + ".bad.1"), std::string::npos);
+    EXPECT_EQ(dir_.Read("config/registry.bad"), "[Settings]\nMute=1");
+    EXPECT_EQ(dir_.Read("config/registry.bad.1"), "again");
+
+    // An empty file holds nothing to keep; a file that is no store is never
+    // written over, even by a save that did not read it first.
+    dir_.Write("config/registry", "");
+    ::testing::internal::CaptureStderr();
+    plat::SetRegistryFile(store_);
+    RegCloseKey(Open());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    dir_.Write("config/registry", "not a store");
+    EXPECT_FALSE(plat::SaveRegistryFile(store_, plat::RegStore()));
+    EXPECT_EQ(dir_.Read("config/registry"), "not a store");
 }
 
 TEST(RegistryPath, DefaultLocationAndOverride) {
