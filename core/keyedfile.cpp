@@ -31,7 +31,7 @@ bool IsBareName(const char* bytes, DWORD n)
 
 }  // namespace
 
-CKeyedFile::CKeyedFile() : m_bWrite(0) {}
+CKeyedFile::CKeyedFile() : m_bWrite(0), m_bWriteFailed(0) {}
 
 int CKeyedFile::Open(const WCHAR* path)
 {
@@ -122,6 +122,7 @@ void CKeyedFile::FindNames(const WCHAR* extension, CWStringArray& names)
 int CKeyedFile::Create(const WCHAR* path)
 {
     m_bWrite = 1;
+    m_bWriteFailed = 0;
     m_directory.RemoveAll();
     if (!CFileStream::Open(path, 1 | STREAM_MODE_NEW_FILE))
         return 0;
@@ -152,12 +153,14 @@ DWORD CKeyedFile::AddFile(const WCHAR* name, CFileStream& source)
 void CKeyedFile::Close()
 {
     if (m_bWrite && m_hFile != INVALID_HANDLE_VALUE) {
-        DWORD end = Seek(0, STREAM_END);
+        // Every seek and write is checked: an archive whose directory or
+        // directory offset did not reach the file has no entries for a
+        // reader, and the writer's caller must learn that it failed.
+        const DWORD end = Seek(0, STREAM_END);
         const BYTE at[4] = {(BYTE)end, (BYTE)(end >> 8), (BYTE)(end >> 16), (BYTE)(end >> 24)};
-        Seek(2, STREAM_BEGIN);
-        Write(at, 4);
-        Seek(0, STREAM_END);
-        for (int i = 0; i < m_directory.GetSize(); ++i) {
+        bool ok = end != INVALID_SET_FILE_POINTER && Seek(2, STREAM_BEGIN) == 2 && Write(at, 4) &&
+                  Seek(0, STREAM_END) == end;
+        for (int i = 0; ok && i < m_directory.GetSize(); ++i) {
             const CNamedOffset& entry = m_directory[i];
             char ansi[STORE_NAME_MAX + 1];
             int n = WideCharToMultiByte(CP_ACP, 0, entry.name, entry.name.GetLength(), ansi, STORE_NAME_MAX,
@@ -169,10 +172,12 @@ void CKeyedFile::Close()
             std::memcpy(record + 1, ansi, (size_t)n);
             for (int b = 0; b < 4; ++b)
                 record[1 + n + b] = (BYTE)(entry.offset >> (8 * b));
-            Write(record, (DWORD)(1 + n + 4));
+            ok = Write(record, (DWORD)(1 + n + 4)) != 0;
         }
         const BYTE endMark = 0;
-        Write(&endMark, 1);
+        ok = ok && Write(&endMark, 1);
+        if (!ok)
+            m_bWriteFailed = 1;
         m_bWrite = 0;
     }
     CFileStream::Close();

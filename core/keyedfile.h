@@ -41,11 +41,16 @@ public:
     // when the name is refused (empty, not in the ANSI code page, longer than
     // STORE_NAME_MAX bytes, or holding a folder) or the packing failed.
     DWORD AddFile(const WCHAR* name, CFileStream& source);
-    // After writing: stores the directory and its offset. Then closes.
+    // After writing: stores the directory and its offset. Then closes. A
+    // seek or write that fails on the way sets m_bWriteFailed: the archive
+    // is then not whole.
     void Close() override;
 
     CNamedOffsetArray m_directory;
     int m_bWrite;
+    // 1 when the last archive made with Create could not be completed by
+    // Close; Create clears it.
+    int m_bWriteFailed;
 
 private:
     void ReadDirectory(DWORD directoryOffset, int& complete);

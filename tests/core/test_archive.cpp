@@ -7,6 +7,7 @@
 #include "core/array.h"
 #include "core/keyedfile.h"
 #include "core/stream.h"
+#include "platform/files.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -199,6 +200,79 @@ TEST_F(Archive, WriterRefusesNamesItCannotStore)
     ASSERT_EQ(archive.m_directory.GetSize(), 2);
     EXPECT_EQ(Extract(archive, longest.c_str()), "x");
     EXPECT_EQ(Extract(archive, u"CAF\u00C9.AIR"), "x");
+}
+
+// An archive writer whose stream fails one seek or one write of Close
+// (counted from 0 in Close's order), as a full disk or a lost device would.
+class FailingArchive : public CKeyedFile {
+public:
+    int failSeek = -1, failWrite = -1;
+    int Write(const void* buffer, DWORD count) override
+    {
+        return closing_ && writes_++ == failWrite ? 0 : CKeyedFile::Write(buffer, count);
+    }
+    DWORD Seek(LONG offset, int origin) override
+    {
+        return closing_ && seeks_++ == failSeek ? INVALID_SET_FILE_POINTER : CKeyedFile::Seek(offset, origin);
+    }
+    void Close() override
+    {
+        closing_ = true;
+        CKeyedFile::Close();
+        closing_ = false;
+        seeks_ = writes_ = 0;
+    }
+
+private:
+    bool closing_ = false;
+    int seeks_ = 0, writes_ = 0;
+};
+
+TEST_F(Archive, CloseRecordsASeekOrWriteThatFailed)
+{
+    struct Case {
+        const char* what;
+        int failSeek, failWrite;
+    };
+    const Case cases[] = {
+        {"nothing fails", -1, -1},
+        {"finding the end", 0, -1},
+        {"going to the directory offset", 1, -1},
+        {"going back to the end", 2, -1},
+        {"the directory offset", -1, 0},
+        {"the first record", -1, 1},
+        {"the last record", -1, 2},
+        {"the end mark", -1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FailingArchive writer;
+        ASSERT_EQ(writer.Create(Path().c_str()), 1);
+        for (const char16_t* name : {u"a.air", u"b.air"}) {
+            CMemoryStream source;
+            Fill(source, "entry");
+            ASSERT_GT(writer.AddFile(name, source), 0u);
+        }
+        writer.failSeek = c.failSeek;
+        writer.failWrite = c.failWrite;
+        writer.Close();
+        const bool fails = c.failSeek >= 0 || c.failWrite >= 0;
+        EXPECT_EQ(writer.m_bWriteFailed, fails ? 1 : 0);
+        // What the status says is what a reader finds.
+        CKeyedFile archive;
+        EXPECT_EQ(archive.Open(Path().c_str()), fails ? 0 : 1);
+        if (!fails) {
+            EXPECT_EQ(archive.m_directory.GetSize(), 2);
+        }
+        archive.Close();
+    }
+    // A new archive starts with a clean status.
+    FailingArchive writer;
+    writer.m_bWriteFailed = 1;
+    ASSERT_EQ(writer.Create(Path().c_str()), 1);
+    EXPECT_EQ(writer.m_bWriteFailed, 0);
+    writer.Close();
+    EXPECT_EQ(writer.m_bWriteFailed, 0);
 }
 
 TEST_F(Archive, EveryCutOfAnArchiveReadsSafely)

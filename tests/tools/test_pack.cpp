@@ -1,6 +1,7 @@
 // The build-time packer end to end: packed files and store archives that it
 // writes read back through the system's own readers, and archives it must
 // refuse are not written at all.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -32,11 +33,17 @@ int Pack(const std::vector<std::string>& args)
 }
 
 // Runs the packer with files limited to limit bytes, so that a write past
-// it fails as on a full disk; returns its exit code.
-int PackWithFileLimit(const std::vector<std::string>& args, rlim_t limit)
+// it fails as on a full disk; returns its exit code. Its standard error goes
+// to the file `said` when one is named.
+int PackWithFileLimit(const std::vector<std::string>& args, rlim_t limit, const std::string& said = "")
 {
     pid_t pid = fork();
     if (pid == 0) {
+        if (!said.empty()) {
+            const int fd = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd < 0 || dup2(fd, 2) < 0)
+                _exit(126);
+        }
         signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
         rlimit r = {limit, limit};
         setrlimit(RLIMIT_FSIZE, &r);
@@ -139,9 +146,11 @@ TEST(PackTool, WritesThatFailAreFailuresAndLeaveNoFile)
     const rlim_t whole = std::filesystem::file_size(dir.File("Full.STO"));
     std::filesystem::remove(dir.File("Full.STO"));
 
-    // The entries fit; the directory at the end does not.
-    EXPECT_NE(PackWithFileLimit(args, whole - 4), 0);
+    // The entries fit; the directory at the end does not, and the packer
+    // says so (its one line is far below the limit).
+    EXPECT_NE(PackWithFileLimit(args, whole - 4, dir.File("said.txt")), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.File("Full.STO")));
+    EXPECT_EQ(dir.Read("said.txt"), "pack: writing the directory of " + dir.File("Full.STO") + " failed\n");
     // Nor is a packed file left half written.
     EXPECT_NE(PackWithFileLimit({"cmp", dir.File("a.air")}, 40), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.File("a.air.cmp")));

@@ -111,9 +111,14 @@ int BuildArchive(const std::string& archivePath, const std::vector<std::string>&
             status = 1;
         }
     }
+    // Closing writes the directory; a seek or write that failed there leaves
+    // an archive without entries for a reader.
     archive.Close();
-    // Closing writes the directory and cannot report a failed write: the
-    // archive counts as written only when it reads back whole.
+    if (status == 0 && archive.m_bWriteFailed) {
+        std::fprintf(stderr, "pack: writing the directory of %s failed\n", archivePath.c_str());
+        status = 1;
+    }
+    // And the archive counts as written only when it reads back whole.
     if (status == 0) {
         CKeyedFile check;
         if (!check.Open(SystemPath(archivePath).c_str()) || check.m_directory.GetSize() != (int)files.size()) {
