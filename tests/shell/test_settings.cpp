@@ -11,6 +11,7 @@
 #include "platform/resources.h"
 #include "shell/application.h"
 #include "shell/messages.h"
+#include "tests/support/run_program.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -222,4 +223,20 @@ TEST(FatalErrors, DeletePointerDeletesAndClearsTheSlot)
     DeletePointer(slot); // an empty slot is left alone
     EXPECT_EQ(deleted, 1);
     DebugTrace(0, 0, __FILE__, __LINE__); // does nothing, and returns
+}
+
+TEST(SettingsFileTest, AFileThatIsNoStoreSurvivesTheProgramsRuns)
+{
+    // The user's own file where the store belongs: the program keeps it
+    // whole beside a store of its own, run after run.
+    TempDir dir;
+    const std::string mine = "[Settings]\nPlane=Rallye\n";
+    dir.Write("registry", mine);
+    const std::string program = std::string(TARVEX_BIN_DIR) + "/Tarvex";
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(RunProgram({program, "--headless", "--registry", dir.File("registry"), "--seconds", "1"}), 0);
+        EXPECT_EQ(dir.Read("registry.bad"), mine) << run;
+        EXPECT_EQ(dir.Read("registry").rfind("TARVEX-REGISTRY 1\n", 0), 0u) << run;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("registry.bad.1")));
 }
