@@ -69,8 +69,10 @@ TEST(FlightMinute, AloneEqualsInsideTheProgram)
     ASSERT_EQ(alone.size(), program.final.size());
     for (size_t i = 0; i < alone.size(); ++i)
         EXPECT_EQ(minute::Hex(alone[i]), minute::Hex(program.final[i])) << "state value " << i;
-    ReleaseModel(aircraft.m_pModel);
+    // The aircraft's model and its shadow stay in the model cache, as in the
+    // program; the test empties it.
     aircraft.m_pModel = nullptr;
+    FreeAllModels();
 }
 
 } // namespace
