@@ -32,7 +32,10 @@ HBITMAP MakeBitmap(int width, int height, int bpp, bool bottomUp, bool dib,
     b->raster.bpp = bpp;
     b->raster.pitch = pitch;
     b->raster.bottomUp = bottomUp;
-    if (bpp == 8) b->raster.table = table;
+    if (bpp == 8) {
+        b->raster.table = table;
+        b->raster.TableChanged();
+    }
     b->dib = dib;
     if (bits) *bits = b->raster.bits;
     return reinterpret_cast<HBITMAP>(RegisterObject(std::move(b)));
@@ -177,6 +180,7 @@ UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors) {
         t[start + i] = (uint32_t(colors[i].rgbRed) << 16) | (uint32_t(colors[i].rgbGreen) << 8) |
                        colors[i].rgbBlue;
     }
+    b->raster.TableChanged();
     return count;
 }
 

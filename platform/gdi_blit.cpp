@@ -5,13 +5,22 @@
 // through RGB: an 8-bit source through its colour table, an 8-bit
 // destination takes the nearest colour-table entry. Source pixels outside the
 // source bitmap leave the destination unchanged.
+//
+// The copies the system makes every frame (an 8-bit DIB to the 32-bit screen,
+// 8 to 8 bits, 32 to 32 bits) go row by row when the destination lies wholly
+// inside one rectangle of the visible region: an 8-bit source's colours come
+// from the screen colour table its raster keeps beside its colour table.
+// Everything else goes pixel by pixel, and gives the same pixels.
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/gdi_internal.h"
 
 namespace plat {
 namespace {
+
+bool g_rowCopies = true;
 
 // Far-away coordinates make products beyond 64 bits.
 int64_t FloorDiv(__int128 n, __int128 d) {   // d > 0
@@ -21,19 +30,104 @@ int64_t FloorDiv(__int128 n, __int128 d) {   // d > 0
 }
 
 // Per destination column (or row) inside the clip box, the source column (or
-// row) it takes, or -1 when that lies outside the source.
+// row) it takes, or -1 when that lies outside the source. The source
+// coordinate moves one way along the axis, so the entries inside the source
+// form one run: the -1 entries before and after it are dropped, and *first is
+// the destination coordinate of the run's first entry.
 bool MapAxis(int64_t dst0, int64_t dstLen, int64_t src0, int64_t srcLen, bool flip, int64_t clipLo,
              int64_t clipHi, int64_t srcLimit, int64_t* first, std::vector<int64_t>* map) {
     const int64_t lo = std::max(dst0, clipLo), hi = std::min(dst0 + dstLen, clipHi);
     if (lo >= hi) return false;
-    *first = lo;
-    map->resize(size_t(hi - lo));
+    map->clear();
+    map->reserve(size_t(hi - lo));
     for (int64_t d = lo; d < hi; ++d) {
         const int64_t i = d - dst0;
         int64_t k = dstLen == srcLen ? i : FloorDiv((__int128(2) * i + 1) * srcLen, __int128(2) * dstLen);
         if (flip) k = srcLen - 1 - k;
         const int64_t s = src0 + k;
-        (*map)[size_t(d - lo)] = (s >= 0 && s < srcLimit) ? s : -1;
+        if (s >= 0 && s < srcLimit) {
+            if (map->empty()) *first = d;
+            map->push_back(s);
+        } else if (!map->empty()) {
+            break;
+        }
+    }
+    return !map->empty();
+}
+
+// The destination box [col0, col0 + columns) x [row0, row0 + rows) lies
+// inside one rectangle of the target's visible region.
+bool InsideOneRect(const DrawTarget& dt, int64_t col0, size_t columns, int64_t row0, size_t rows) {
+    for (const RECT& r : dt.clip) {
+        if (col0 >= r.left && col0 + int64_t(columns) <= r.right && row0 >= r.top &&
+            row0 + int64_t(rows) <= r.bottom)
+            return true;
+    }
+    return false;
+}
+
+inline uint32_t Load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+// Row copies for the format pairs the system uses; false for any other pair,
+// which goes pixel by pixel. `source` is the source raster with `srcBits` as
+// its pixels (a copy of them when source and destination share them).
+// `cols` and `rows` map each destination column and row of the box from
+// (col0, row0) to a source column and row, all inside the source; with
+// `straight` (unscaled, not mirrored) the source columns follow one another.
+bool CopyRows(const Raster& dr, const Raster& source, const uint8_t* srcBits, int64_t col0,
+              const std::vector<int64_t>& cols, bool straight, int64_t row0,
+              const std::vector<int64_t>& rows) {
+    enum class Pair { Index, Colour, Rgb } pair;
+    if (source.bpp == 8 && dr.bpp == 8)
+        pair = Pair::Index;
+    else if (source.bpp == 8 && dr.bpp == 32)
+        pair = Pair::Colour;
+    else if (source.bpp == 32 && dr.bpp == 32)
+        pair = Pair::Rgb;
+    else
+        return false;
+    const size_t n = cols.size();
+    const int c0 = int(cols.front());
+    const uint32_t* colours = source.screenColors.data();
+    for (size_t j = 0; j < rows.size(); ++j) {
+        const int sy = int(rows[j]);
+        const uint8_t* s =
+            srcBits + static_cast<ptrdiff_t>(source.bottomUp ? source.height - 1 - sy : sy) * source.pitch;
+        uint8_t* d = dr.Row(int(row0 + int64_t(j)));
+        switch (pair) {
+        case Pair::Index:
+            d += col0;
+            if (straight) {
+                std::memcpy(d, s + c0, n);
+            } else {
+                for (size_t i = 0; i < n; ++i) d[i] = s[cols[i]];
+            }
+            break;
+        case Pair::Colour:
+            d += 4 * col0;
+            if (straight) {
+                s += c0;
+                for (size_t i = 0; i < n; ++i) Store32(d + 4 * i, colours[s[i]]);
+            } else {
+                for (size_t i = 0; i < n; ++i) Store32(d + 4 * i, colours[s[cols[i]]]);
+            }
+            break;
+        case Pair::Rgb:
+            // The fourth byte of a 32-bit pixel is always written as 0.
+            d += 4 * col0;
+            if (straight) {
+                s += 4 * c0;
+                for (size_t i = 0; i < n; ++i) Store32(d + 4 * i, Load32(s + 4 * i) & 0xFFFFFF);
+            } else {
+                for (size_t i = 0; i < n; ++i) Store32(d + 4 * i, Load32(s + 4 * cols[i]) & 0xFFFFFF);
+            }
+            break;
+        }
     }
     return true;
 }
@@ -62,12 +156,18 @@ BOOL Blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, 
         return TRUE;
 
     // Reading and writing the same pixels: take a copy of the source first.
-    Raster source = sr;
+    const uint8_t* srcBits = sr.bits;
     std::vector<uint8_t> copy;
     if (sr.bits == dr.bits) {
         copy.assign(sr.bits, sr.bits + size_t(sr.pitch) * size_t(sr.height));
-        source.bits = copy.data();
+        srcBits = copy.data();
     }
+    if (g_rowCopies && InsideOneRect(dt, col0, cols.size(), row0, rows.size()) &&
+        CopyRows(dr, sr, srcBits, col0, cols, dw == sww && !flipX, row0, rows))
+        return TRUE;
+
+    Raster source = sr;
+    source.bits = const_cast<uint8_t*>(srcBits);
 
     // How a source value becomes a destination value.
     const bool indexCopy = source.bpp == 8 && dr.bpp == 8;
@@ -91,10 +191,8 @@ BOOL Blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, 
     };
 
     for (size_t j = 0; j < rows.size(); ++j) {
-        if (rows[j] < 0) continue;
         const int dyv = int(row0 + int64_t(j));
         for (size_t i = 0; i < cols.size(); ++i) {
-            if (cols[i] < 0) continue;
             const int dxv = int(col0 + int64_t(i));
             if (!dt.Visible(dxv, dyv)) continue;
             dr.Set(dxv, dyv, convert(source.Get(int(cols[i]), int(rows[j]))));
@@ -104,6 +202,9 @@ BOOL Blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, 
 }
 
 }  // namespace
+
+void UseRowCopies(bool on) { g_rowCopies = on; }
+
 }  // namespace plat
 
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {

@@ -3,6 +3,7 @@
 // asks for (the test API that reads pixels back is in gdi_testing.h).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -35,6 +36,10 @@ struct Raster {
     int pitch = 0;
     bool bottomUp = false;           // memory row 0 is the bottom line
     std::vector<uint32_t> table;     // colour table of an 8-bit raster, 0x00RRGGBB
+    // The colour table as 32-bit screen values, all 256 indices (0 past the
+    // table's end): what a row copy from this raster to a 32-bit target
+    // looks up. Whoever changes `table` calls TableChanged.
+    std::array<uint32_t, 256> screenColors{};
 
     uint8_t* Row(int y) const {
         return bits + static_cast<ptrdiff_t>(bottomUp ? height - 1 - y : y) * pitch;
@@ -44,6 +49,7 @@ struct Raster {
     uint32_t ToRgb(uint32_t value) const;        // device value -> 0x00RRGGBB
     uint32_t FromRgb(uint32_t rgb) const;        // 0x00RRGGBB -> device value
     bool Indexed() const { return bpp == 8; }
+    void TableChanged();
 };
 
 // The nearest entry of a colour table (squared distance, lowest index on ties).

@@ -73,6 +73,10 @@ uint32_t Raster::FromRgb(uint32_t rgb) const {
     }
 }
 
+void Raster::TableChanged() {
+    for (size_t i = 0; i < screenColors.size(); ++i) screenColors[i] = i < table.size() ? table[i] & 0xFFFFFF : 0;
+}
+
 int NearestIndex(const std::vector<uint32_t>& table, uint32_t rgb) {
     const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
     int best = 0;

@@ -16,6 +16,9 @@ bool ReadBitmapIndices(HBITMAP bitmap, int* width, int* height, std::vector<uint
                        std::vector<uint32_t>* palette);
 // Any bitmap as 0x00RRGGBB pixels, top row first.
 bool ReadBitmapRgb(HBITMAP bitmap, int* width, int* height, std::vector<uint32_t>* pixels);
+// BitBlt and StretchBlt copy whole rows where they can (the default); off,
+// every copy goes pixel by pixel, the reference the row copies are held to.
+void UseRowCopies(bool on);
 // Number of live (not deleted) objects of the table, for leak checks.
 int LiveObjectCount();
 

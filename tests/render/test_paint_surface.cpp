@@ -331,6 +331,16 @@ TEST(PaintSurface, DibIsBottomUpWithThePaletteAsColourTable)
     const PALETTEENTRY& g = g_PaletteEntries[42];
     EXPECT_EQ(g.peRed, g.peGreen);
     EXPECT_EQ(table[42], (uint32_t(g.peRed) << 16) | (uint32_t(g.peGreen) << 8) | g.peBlue);
+    // and the next Present shows the new colours.
+    s->SetPixel(5, 1, 42);
+    target = CreateCompatibleDC(nullptr);
+    canvas = CreateCompatibleBitmap(target, 176, 319);
+    SelectObject(target, canvas);
+    s->Present(target);
+    ASSERT_TRUE(plat::ReadBitmapRgb(canvas, &w, &h, &rgb));
+    EXPECT_EQ(rgb[(h - 2) * w + 5], table[42]);
+    DeleteDC(target);
+    DeleteObject(canvas);
     s->Destroy();
     EXPECT_EQ(s->kind, kSurfaceNone);
     CreateSurfacePalette(1.0f, 32, 1.0);
