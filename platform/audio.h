@@ -9,8 +9,9 @@
 //   at most one chunk ahead of what SDL has played; the play position is the
 //   count of bytes handed over, so nothing already handed is ever mixed into.
 // - Headless: a capture device takes the bytes at the output rate by the
-//   virtual clock, keeps them for tests and writes them as a WAV file when
-//   --audio-out names one (at every close and at exit).
+//   virtual clock and streams them to a WAV file when --audio-out names one
+//   (the header's sizes written at every close and at exit); it keeps them
+//   in memory only for tests that ask (KeepCapturedAudio, platform/testing.h).
 //
 // With no audio device, waveOutOpen fails and nothing plays. Only
 // CALLBACK_NULL is supported: callers poll the position.
@@ -146,15 +147,16 @@ namespace plat {
 // the virtual clock, SDL otherwise).
 void SelectAudioDriver(const std::string& name);
 
-// The capture: every byte the capture device played, in the format of the
-// first open, time-aligned from that open (silence while the device was
-// closed or had nothing queued). Reading it first takes what is due by now.
+// The capture: every byte the capture device played while KeepCapturedAudio
+// was on, in the format of the first open, time-aligned from that open
+// (silence while the device was closed or had nothing queued). Reading it
+// first takes what is due by now.
 const std::vector<BYTE>& CapturedAudio();
 // The format of the capture (zeroed before the first open).
 const WAVEFORMATEX& CapturedAudioFormat();
 // Empties the capture; the next open starts it afresh.
 void ClearCapturedAudio();
-// Writes the capture as a canonical WAV file (44-byte header); false when the
+// Writes the kept capture as a canonical WAV file (44-byte header); false when the
 // file cannot be written or the device was never opened.
 bool WriteCapturedAudio(const std::string& path);
 

@@ -53,6 +53,11 @@ const uint32_t* ScreenPixelsForTest();
 uint32_t ScreenPixel(int x, int y);
 bool SaveScreenPng(const std::string& path);
 
+// The headless audio device keeps what it plays for plat::CapturedAudio only
+// while this is on (off at the start, so a long run's memory stays flat);
+// turning it off frees what was kept.
+void KeepCapturedAudio(bool on);
+
 // Called after every paint, every ReleaseDC and every UpdateWindow, so a test
 // can look at the screen while start-up is still running (before any loop).
 void SetScreenUpdateHook(void (*hook)(HWND hwnd, void* ctx), void* ctx);

@@ -7,6 +7,8 @@
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/options.h"
+#include "platform/testing.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -35,6 +37,7 @@ protected:
     void SetUp() override {
         plat::UseVirtualClock(true);
         plat::SelectAudioDriver("capture");
+        plat::KeepCapturedAudio(true);
         plat::ClearCapturedAudio();
     }
     void TearDown() override {
@@ -43,6 +46,7 @@ protected:
             waveOutClose(device);
         }
         plat::SelectAudioDriver("");
+        plat::KeepCapturedAudio(false);
         plat::ClearCapturedAudio();
         plat::UseVirtualClock(false);
     }
@@ -258,6 +262,54 @@ TEST_F(AudioCapture, CaptureIsTimeAlignedAcrossReopenAndWrittenAsWav) {
     EXPECT_EQ(le32(40), 3307u);
     EXPECT_EQ(BYTE(wav[44 + 2205]), 50);
     EXPECT_FALSE(plat::WriteCapturedAudio(dir.File("no/such/folder/out.wav")));
+}
+
+// With --audio-out the bytes go to the file as they are played, silence for
+// the time the device was closed; the header's sizes are right after every
+// close. Nothing is kept in memory unless a test asks for it.
+TEST_F(AudioCapture, AudioOutStreamsToTheFileAndKeepsNothing) {
+    plat::KeepCapturedAudio(false);
+    TempDir dir;
+    plat::Options options;
+    options.audioOut = dir.File("out.wav");
+    plat::SetOptions(options);
+    auto le32 = [](const std::string& wav, size_t at) {
+        return DWORD(BYTE(wav[at])) | DWORD(BYTE(wav[at + 1])) << 8 | DWORD(BYTE(wav[at + 2])) << 16 |
+               DWORD(BYTE(wav[at + 3])) << 24;
+    };
+    Open();
+    std::vector<char> ring(64, 50);
+    WAVEHDR h;
+    Queue(&h, ring, WHDR_BEGINLOOP | WHDR_ENDLOOP, 0x7FFFFF);
+    plat::AdvanceVirtualClock(100);  // 1102 samples
+    EXPECT_TRUE(plat::CapturedAudio().empty());
+    waveOutReset(device);
+    waveOutUnprepareHeader(device, &h, sizeof(h));
+    ASSERT_EQ(waveOutClose(device), MMSYSERR_NOERROR);
+    device = nullptr;
+    std::string wav = dir.Read("out.wav");
+    ASSERT_EQ(wav.size(), 44u + 1102u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(le32(wav, 4), 36u + 1102u);
+    EXPECT_EQ(le32(wav, 24), 11025u);
+    EXPECT_EQ(wav.substr(36, 4), "data");
+    EXPECT_EQ(le32(wav, 40), 1102u);
+    EXPECT_EQ(BYTE(wav[44 + 1101]), 50);
+
+    plat::AdvanceVirtualClock(100);  // closed: silence
+    Open();
+    Queue(&h, ring, WHDR_BEGINLOOP | WHDR_ENDLOOP, 0x7FFFFF);
+    plat::AdvanceVirtualClock(100);
+    Stop();
+    wav = dir.Read("out.wav");
+    ASSERT_EQ(wav.size(), 44u + 3307u);
+    EXPECT_EQ(le32(wav, 4), 36u + 3307u);
+    EXPECT_EQ(le32(wav, 40), 3307u);
+    EXPECT_EQ(BYTE(wav[44 + 1102]), 128);
+    EXPECT_EQ(BYTE(wav[44 + 2204]), 128);
+    EXPECT_EQ(BYTE(wav[44 + 2205]), 50);
+    EXPECT_TRUE(plat::CapturedAudio().empty());
+    plat::SetOptions(plat::Options{});
 }
 
 }  // namespace

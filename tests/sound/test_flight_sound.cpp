@@ -15,6 +15,7 @@
 #include "flight/flight_model.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "platform/msgbox.h"
 #include "render/model.h"
 #include "tests/shell/shell_fixture.h"
@@ -66,6 +67,7 @@ TEST(FlightSound, EngineRunsAndTheStallHornSoundsInAStall)
     g_ProgramFolder = folder.c_str();
     plat::UseVirtualClock(true);
     plat::SelectAudioDriver("capture");
+    plat::KeepCapturedAudio(true);
     plat::ClearRecordedMessageBoxes();
     CApplication app;
     app.OpenSettingsKey(u"Dave'r Ariz\\Aerivo");
@@ -149,6 +151,7 @@ TEST(FlightSound, EngineRunsAndTheStallHornSoundsInAStall)
     delete window;
     g_ProgramFolder = savedFolder;
     plat::SelectAudioDriver("");
+    plat::KeepCapturedAudio(false);
     plat::ClearCapturedAudio();
     plat::UseVirtualClock(false);
 }

@@ -8,6 +8,7 @@
 #include "core/datafile.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "sound/mixer.h"
 #include "tests/support/tempdir.h"
 
@@ -39,6 +40,7 @@ protected:
     {
         plat::UseVirtualClock(true);
         plat::SelectAudioDriver("capture");
+        plat::KeepCapturedAudio(true);
         ASSERT_TRUE(mixer.Init(3, 15));
         ASSERT_TRUE(mixer.OpenDevice());
     }
@@ -46,6 +48,7 @@ protected:
     {
         mixer.Shutdown();
         plat::SelectAudioDriver("");
+        plat::KeepCapturedAudio(false);
         plat::ClearCapturedAudio();
         plat::UseVirtualClock(false);
     }

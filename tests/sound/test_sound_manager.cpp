@@ -10,6 +10,7 @@
 #include "flight/flight_model.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "platform/msgbox.h"
 #include "platform/rand.h"
 #include "sound/sound_manager.h"
@@ -28,6 +29,7 @@ protected:
     {
         plat::UseVirtualClock(true);
         plat::SelectAudioDriver("capture");
+        plat::KeepCapturedAudio(true);
         plat::ClearCapturedAudio();
         plat::ClearRecordedMessageBoxes();
         savedFolder = g_ProgramFolder;
@@ -39,6 +41,7 @@ protected:
         delete manager;
         g_ProgramFolder = savedFolder;
         plat::SelectAudioDriver("");
+        plat::KeepCapturedAudio(false);
         plat::ClearCapturedAudio();
         plat::UseVirtualClock(false);
     }

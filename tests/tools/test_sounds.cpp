@@ -16,6 +16,7 @@
 #include "flight/flight_model.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "platform/msgbox.h"
 #include "sound/sound_manager.h"
 
@@ -138,6 +139,7 @@ TEST(GeneratedSounds, PlayThroughTheManager)
 {
     plat::UseVirtualClock(true);
     plat::SelectAudioDriver("capture");
+    plat::KeepCapturedAudio(true);
     plat::ClearCapturedAudio();
     plat::ClearRecordedMessageBoxes();
     const CWString saved = g_ProgramFolder;
@@ -184,6 +186,7 @@ TEST(GeneratedSounds, PlayThroughTheManager)
     EXPECT_GT(rms(12000, 16000), rms(8000, 11000));  // the horn adds to the engine
     EXPECT_EQ(*std::max_element(heard.begin(), heard.end()) < 254, true);
     plat::SelectAudioDriver("");
+    plat::KeepCapturedAudio(false);
     plat::ClearCapturedAudio();
     plat::UseVirtualClock(false);
 }
