@@ -104,5 +104,20 @@ TEST_F(SdlTest, TheMouseIsTheStylusAtTheWindowsScale) {
     EXPECT_EQ(Logged(WM_LBUTTONUP, h).size(), 1u);
 }
 
+// The window is drawn by SDL's software renderer without an accelerated
+// window surface, unless the user's environment names other choices.
+TEST_F(SdlTest, TheSoftwareRendererUnlessTheEnvironmentChoosesAnother) {
+    if (std::getenv("SDL_RENDER_DRIVER") || std::getenv("SDL_FRAMEBUFFER_ACCELERATION"))
+        GTEST_SKIP() << "the environment chooses the renderer";
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_RENDER_DRIVER), "software");
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
+    sdl_->stop();
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
+    const bool restarted = sdl_->start(opts_);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "1");
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    if (!restarted) started_ = false;
+}
+
 }  // namespace
 #endif

@@ -148,6 +148,14 @@ void HandleEvent(const SDL_Event& e) {
 }
 
 bool Start(const Options& options) {
+    // A 176 x 220 screen scaled by whole numbers needs no GPU: the software
+    // renderer, with no accelerated window surface, keeps SDL from loading a
+    // GL stack (about 85 MB on a machine without a GPU). The default
+    // priority lets the user's environment (SDL_RENDER_DRIVER,
+    // SDL_FRAMEBUFFER_ACCELERATION) choose otherwise. The scaling stays
+    // nearest-neighbour, SDL's default.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     int scale = std::max(1, options.scale);
     g_window = SDL_CreateWindow("Tarvex", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
