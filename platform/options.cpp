@@ -40,10 +40,16 @@ const char* HelpText() {
            "  --data-dir DIR      the program folder (default: the executable's folder)\n"
            "  --registry FILE     the settings store (default: $XDG_CONFIG_HOME/tarvex/registry)\n"
            "  --scale N           desktop window scale, 1 to 16 (default 3)\n"
-           "  --seconds S         quit after S seconds of clock time\n"
+           "  --seconds S         quit after S seconds of clock time (0.001 to 2000000)\n"
            "  --keys SCRIPT       timed key, stylus and screenshot events\n"
            "  --screenshot FILE   write the screen as PNG at the end\n"
            "  --audio-out FILE    write the sound as a WAV file\n"
+           "\n"
+           "Headless with neither --seconds nor a 'quit' event in the key script, the\n"
+           "program runs on its virtual clock at full speed until it exits by itself.\n"
+           "The desktop window uses SDL's software renderer with no accelerated window\n"
+           "surface (SDL_RENDER_DRIVER=software, SDL_FRAMEBUFFER_ACCELERATION=0) unless\n"
+           "those variables are set in the environment.\n"
            "\n"
            "Key script: one event per line, time in ms from the start, '#' comments:\n"
            "  1500 down 0x35      key down (code, or 0-9 A-Z SOFT1 SOFT2 BACK UP DOWN\n"
@@ -102,8 +108,10 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options* options, st
         } else if (!std::strcmp(a, "--seconds")) {
             double s;
             if (!value(&v)) return ParseResult::Error;
-            if (!ParseNumber(v, 0, 2000000, &s)) {
-                *error = std::string("--seconds takes a number of seconds, not ") + v;
+            // A run shorter than a millisecond would end at its start, before
+            // the program's loop runs, and so would never end.
+            if (!ParseNumber(v, 0.001, 2000000, &s)) {
+                *error = std::string("--seconds takes a number of seconds from 0.001 to 2000000, not '") + v + "'";
                 return ParseResult::Error;
             }
             o.seconds = s;

@@ -72,6 +72,9 @@ TEST(HeadlessRun, BadCommandLinesEndWithCodeTwo) {
     TempDir dir;
     EXPECT_EQ(RunDemo("--no-such-option", dir.File("out.txt")), 2);
     EXPECT_NE(dir.Read("out.txt").find("unknown option --no-such-option"), std::string::npos);
+    // A run of no time would never end: refused.
+    EXPECT_EQ(RunDemo("--headless --seconds 0", dir.File("out.txt")), 2);
+    EXPECT_NE(dir.Read("out.txt").find("--seconds"), std::string::npos);
     EXPECT_EQ(RunDemo("--keys '" + dir.File("missing.txt") + "'", dir.File("out.txt")), 2);
     dir.Write("bad.txt", "100 key 5\n200 fly\n");
     EXPECT_EQ(RunDemo("--headless --keys '" + dir.File("bad.txt") + "'", dir.File("out.txt")), 2);
@@ -97,13 +100,16 @@ TEST(Options, ParsesValuesAndRefusesBadOnes) {
 
     std::vector<std::vector<const char*>> bad = {
         {"T", "--scale", "0"}, {"T", "--scale", "2.5"}, {"T", "--scale", "x"}, {"T", "--seconds", "-1"},
-        {"T", "--seconds", "nan"}, {"T", "--keys"}, {"T", "extra"}, {"T", "--Headless"}};
+        {"T", "--seconds", "nan"}, {"T", "--seconds", "0"}, {"T", "--seconds", "0.0004"},
+        {"T", "--seconds", "ten"}, {"T", "--seconds", ""}, {"T", "--keys"}, {"T", "extra"}, {"T", "--Headless"}};
     for (auto& b : bad) {
         err.clear();
         EXPECT_EQ(plat::ParseOptions(static_cast<int>(b.size()), b.data(), &o, &err), plat::ParseResult::Error)
             << b[1];
-        EXPECT_FALSE(err.empty());
+        EXPECT_NE(err.find(b[1]), std::string::npos) << "the message names the option: " << err;
     }
+    const char* shortest[] = {"T", "--seconds", "0.001"};
+    EXPECT_EQ(plat::ParseOptions(3, shortest, &o, &err), plat::ParseResult::Run) << err;
     const char* help[] = {"T", "--seconds", "1", "--help"};
     EXPECT_EQ(plat::ParseOptions(4, help, &o, &err), plat::ParseResult::Help);
 }
