@@ -112,7 +112,17 @@ bool CopyRows(const Raster& dr, const Raster& source, const uint8_t* srcBits, in
             d += 4 * col0;
             if (straight) {
                 s += c0;
-                for (size_t i = 0; i < n; ++i) Store32(d + 4 * i, colours[s[i]]);
+                size_t i = 0;
+                // Four indices read at once.
+                for (; i + 4 <= n; i += 4) {
+                    const uint32_t q = Load32(s + i);
+                    uint8_t* o = d + 4 * i;
+                    Store32(o, colours[q & 0xFF]);
+                    Store32(o + 4, colours[(q >> 8) & 0xFF]);
+                    Store32(o + 8, colours[(q >> 16) & 0xFF]);
+                    Store32(o + 12, colours[q >> 24]);
+                }
+                for (; i < n; ++i) Store32(d + 4 * i, colours[s[i]]);
             } else {
                 for (size_t i = 0; i < n; ++i) Store32(d + 4 * i, colours[s[cols[i]]]);
             }
