@@ -224,6 +224,41 @@ TEST_F(TreeWorldTest, CloudsRefileAcrossLeavesAndWrapAroundTheCamera)
     EXPECT_EQ(world->m_Clouds.GetSize(), 0);
 }
 
+// A wrap frame ticks the world with dt 0 after every cloud examined from the
+// first moved one on, so every object is animated that many times more (a
+// circler in the near box climbs that many steps): relocating only the moved
+// clouds would leave a different world.
+TEST_F(TreeWorldTest, AWrapAnimatesEveryObjectOnceForEachCloudFromTheFirstMovedOne)
+{
+    world->m_Weather.cover[0] = 3;
+    world->CreateCloudLayers();
+    const int clouds = world->m_Clouds.GetSize();
+    ASSERT_EQ(clouds, 24);
+    Mover* watcher = new Mover();   // counts its animations; put back before each frame
+    world->m_Root.Insert(watcher);
+    struct Case {
+        int moved;        // the cloud put across the line, -1 none
+        int animations;   // of every object in the frame
+    };
+    for (const Case c : {Case{-1, 0}, Case{0, 24}, Case{5, 19}, Case{23, 1}}) {
+        SCOPED_TRACE(c.moved);
+        for (int i = 0; i < clouds; ++i) {
+            CCloud* cloud = static_cast<CCloud*>(world->m_Clouds[i]);
+            cloud->m_x = i == c.moved ? 6000001 : 1000 * i;
+            cloud->m_z = 0;
+            cloud->Relocate(world.get());
+        }
+        watcher->m_nAnimations = 0;
+        watcher->m_x = 0;
+        watcher->Relocate(world.get());
+        world->WrapClouds(0, 0, 0);
+        EXPECT_EQ(watcher->m_nAnimations, c.animations);
+        if (c.moved >= 0) {
+            EXPECT_EQ(static_cast<CCloud*>(world->m_Clouds[c.moved])->m_x, -5999999);
+        }
+    }
+}
+
 TEST_F(TreeWorldTest, ThermalsSpawnCirclersUntilTheyHaveSomeAndClearThem)
 {
     CThermal thermal;
