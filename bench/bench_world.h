@@ -15,14 +15,15 @@
 
 #include "core/fixed.h"
 #include "flight/flight_model.h"
+#include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
 #include "render/palette.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
-#include "shell/window.h"
 #include "tools/datagen/scenery_writer.h"
+#include "ui/window.h"
 #include "world/scenery_file.h"
 
 namespace bench_world {
@@ -43,6 +44,7 @@ inline void Prepare(CApplication& app, const std::string& registry)
     g_hInstance = GetModuleHandleW(nullptr);
     g_LastDayClockTick = 0;
     plat::SetRegistryFile(registry);
+    plat::SetDataDir(TARVEX_BIN_DIR);
     plat::SetResourceBundle(&g_ProgramResources);
     app.OpenSettingsKey(u"Dave'r Ariz\\Aerivo");
     BuildFixedPointTables();
@@ -67,9 +69,10 @@ inline void HoldOverManhattan(CFlightModel* fm)
     fm->m_Body.Integrate(fm, 0.0);
 }
 
-inline std::filesystem::path ExecutableFolder()
+// The generated program folder of the build.
+inline std::filesystem::path ProgramFolder()
 {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    return TARVEX_BIN_DIR;
 }
 
 // A program folder beside the generated one: its folders and files linked,
@@ -79,7 +82,7 @@ inline std::filesystem::path ExecutableFolder()
 inline std::filesystem::path MakeCityFolder()
 {
     namespace fs = std::filesystem;
-    const fs::path generated = ExecutableFolder();
+    const fs::path generated = ProgramFolder();
     std::ifstream in(generated / "scenery" / "New York.scn", std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     CSceneryFile york;

@@ -38,8 +38,8 @@ struct PanelRig {
         g_hInstance = GetModuleHandleW(nullptr);
         plat::SetResourceBundle(&g_ProgramResources);
         BuildFixedPointTables();
-        // The program folder is the executables' folder.
-        const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
+        // The generated program folder of the build.
+        const std::string folder = std::string(TARVEX_BIN_DIR) + "/";
         std::u16string bin;
         for (char c : folder)
             bin += c == '/' ? u'\\' : static_cast<char16_t>(c);

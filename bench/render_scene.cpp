@@ -18,7 +18,7 @@ golden_scene::Scene* LoadScene()
         BuildFixedPointTables();
         CreateSurfacePalette(1.0f, 32, 1.0);
         auto* s = new golden_scene::Scene;
-        const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+        const std::string folder = TARVEX_BIN_DIR;
         if (!s->Load(folder)) {
             delete s;
             return (golden_scene::Scene*)nullptr;

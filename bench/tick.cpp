@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_world.h"
+#include "core/settings_defaults.h"
 #include "shell/main_window.h"
-#include "shell/settings_defaults.h"
 #include "world/sim_view.h"
 
 namespace {
