@@ -6,6 +6,7 @@
 #include "resources/shell_resources.h"
 #include "resources/glyph_resources.h"
 #include "resources/panel_bitmaps.h"
+#include "resources/talk_atc_template.h"
 
 const plat::ResourceEntry g_ResourceEntries[] = {
     {nullptr, 2, 130, g_SplashBitmap, kSplashBitmapSize},
@@ -14,6 +15,7 @@ const plat::ResourceEntry g_ResourceEntries[] = {
     {nullptr, 2, 134, g_FlagFromBitmap, kCourseFlagBitmapSize},
     {nullptr, 2, 135, g_FlagOffBitmap, kCourseFlagBitmapSize},
     {nullptr, 4, 5440, &g_MainMenu, sizeof(g_MainMenu)},
+    {nullptr, 5, 156, &g_TalkAtcDialog, sizeof(g_TalkAtcDialog)},
     {nullptr, 10, 5439, g_MainMenuBar, sizeof(g_MainMenuBar)},
     {nullptr, 10, 5441, g_OkCancelMenuBar, sizeof(g_OkCancelMenuBar)},
     {nullptr, 10, 5503, g_OkViewMenuBar, sizeof(g_OkViewMenuBar)},

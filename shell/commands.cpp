@@ -5,6 +5,7 @@
 // and the menu marks only "Sound".
 #include "shell/main_window.h"
 #include "shell/sound_command.h"
+#include "shell/talk_atc_command.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ void CMainWindow::OnCommandId(UINT id)
     }
     if (id == kSoundCommand) {
         RunSoundCommand(this);
+        return;
+    }
+    if (id == kTalkAtcCommand) {
+        OnTalkAtc(this);
         return;
     }
     if (id >= kCompressHalfCommand && id <= kCompress16Command) {

@@ -224,7 +224,7 @@ void CWorld::CreateAirportStations(ScnAirport* a)
     if (a->tower != 0.0f)
         new CTowerStation(a, a->tower);
     else if (a->multicom != 0.0f)
-        new CMulticomStation(a->multicom);
+        new CMulticomStation(a->multicom, a);
     if (a->ground != 0.0f && a->ground != a->tower)
         new CGroundStation(a, a->ground);
     if (a->approx != 0.0f)

@@ -14,6 +14,7 @@
 #include "platform/gdi.h"
 #include "render/paint.h"
 #include "ui/window.h"
+#include "world/atc_station.h"
 #include "world/view_camera.h"
 
 class CWorld;
@@ -62,7 +63,7 @@ constexpr int kSlewToggleAction = 'P';
 // sheet; null until the first view is constructed (or when missing).
 extern const BYTE* g_ResTable110;
 
-class CSimView : public CWindow, public CFlightView {
+class CSimView : public CWindow, public CFlightView, public CRadioListener {
 public:
     CSimView();
     ~CSimView() override;
@@ -111,6 +112,8 @@ public:
 
     // Rebuilds the paint surface for the window's client size.
     void ResizeSurface(int width, int height);
+    // A station's spoken line: shown at the top of the view for 4000 ms.
+    void ShowRadioLine(const CWString& text, INT alert, DWORD time) override;
 
     CViewCamera m_Camera;
     CPaintSurface m_Surface;

@@ -56,7 +56,7 @@ INT CSimView::StepFrame(INT simulate)
         UpdateCamera(m_pWorld->GetUserAircraft());
     g_FrameTimes.previousTick = now;
     g_FrameTimes.hasPrevious = 1;
-    ProcessAllStations();
+    ProcessAllStations(this);
 
     if (m_Surface.pixels && m_pWorld) {
         if (!m_Surface.BeginFrame(m_Camera.m_nProjectionScale))

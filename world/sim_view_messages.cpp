@@ -22,6 +22,13 @@ void DrawStatus(HDC dc, UINT id, COLORREF colour, int y)
 
 }  // namespace
 
+void CSimView::ShowRadioLine(const CWString& text, INT alert, DWORD time)
+{
+    m_RadioLine = text;
+    m_bRadioAlert = alert;
+    m_RadioLineTime = time;
+}
+
 void CSimView::DrawOverlays(HDC dc)
 {
     RECT client{0, 0, m_Surface.width, m_Surface.height};

@@ -15,6 +15,19 @@ void CWorld::UpdateTowRope(CSimView*, int)
 {
 }
 
+// Stand-ins of the tow pilot's commands: no tow plane flies them yet.
+void CWorld::TowPilotSetHeading(double)
+{
+}
+
+void CWorld::TowPilotSetAltitude(double)
+{
+}
+
+void CWorld::TowPilotFollowMe()
+{
+}
+
 // Stand-ins of the thermal lift and the rope's line in the world drawing:
 // no thermal lifts the aircraft and no rope is drawn yet.
 void CWorld::ApplyThermals(CSimView*)

@@ -125,6 +125,11 @@ public:
     void StopTow();
     void UpdateTowRope(CSimView* view, int dtMs);
     void LaunchGlider();
+    // The tow pilot's answers to the tow station: turn to a heading
+    // (degrees), climb to an altitude (feet), follow the glider.
+    void TowPilotSetHeading(double degrees);
+    void TowPilotSetAltitude(double feet);
+    void TowPilotFollowMe();
 
     // Drawing: one frame of the world into the view's paint surface, nearest
     // first (world_draw*.cpp). Draw returns 0 when no frame was drawn.
