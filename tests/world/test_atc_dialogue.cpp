@@ -319,3 +319,20 @@ TEST_F(AtcTest, StationsAnswerAfterASceneryChange)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AtcTest, AMulticomWithoutAnAirportNamesTheNearestOne)
+{
+    // Codes 5 to 7, 13 and 14 before a destination exists carry no
+    // from-airport; the user is 1 nm from Bravo.
+    CMulticomStation lone(123.3f);
+    PlaceUser(21 * kNm, 0);
+    CAtcMessage base{nullptr, &lone, user_, nullptr, 6, 1};
+    CWString text;
+    CAtcMessage::ComposeText(&base, text, &lone, 1);
+    EXPECT_EQ(std::u16string(text.GetString()),
+              u"**Bravo " + std::u16string(user_->GetName().GetString()) + u",Base,Bravo");
+}
+
+} // namespace
