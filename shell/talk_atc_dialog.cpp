@@ -21,6 +21,13 @@ bool IsLocalRequest(INT code)
 
 } // namespace
 
+int CompareStationDistance(const ScnAirport* a, const ScnAirport* b, double x, double z)
+{
+    const double ax = a->x - x, az = a->z - z, bx = b->x - x, bz = b->z - z;
+    const double da = ax * ax + az * az, db = bx * bx + bz * bz;
+    return da < db ? -1 : da > db ? 1 : 0;
+}
+
 CTalkAtcDlg::CTalkAtcDlg(CWindow* owner, CWorld* world)
     : CDialogWindow(kTalkAtcTemplate, owner), m_nStage(0), m_pStation(nullptr), m_nCode(0), m_pWorld(world)
 {
@@ -135,12 +142,9 @@ void CTalkAtcDlg::FillStationList()
         x = model->m_Body.m_Position.x;
         z = model->m_Body.m_Position.z;
     }
-    auto distance2 = [x, z](const ScnAirport* a) {
-        const double dx = a->x - x, dz = a->z - z;
-        return dx * dx + dz * dz;
-    };
-    std::stable_sort(airports.begin(), airports.end(),
-                     [&](const ScnAirport* a, const ScnAirport* b) { return distance2(a) < distance2(b); });
+    std::stable_sort(airports.begin(), airports.end(), [x, z](const ScnAirport* a, const ScnAirport* b) {
+        return CompareStationDistance(a, b, x, z) < 0;
+    });
     for (ScnAirport* airport : airports) {
         m_Airports.Add(airport);
         CWString entry;

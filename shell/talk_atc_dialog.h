@@ -15,6 +15,10 @@ struct ScnAirport;
 constexpr INT kTalkAtcTemplate = 156;
 constexpr int kTalkAtcList = 1010;
 
+// The order of two airports by their squared distance from (x, z), the
+// user aircraft's position: -1, 0 or 1.
+int CompareStationDistance(const ScnAirport* a, const ScnAirport* b, double x, double z);
+
 class CTalkAtcDlg : public CDialogWindow {
 public:
     CTalkAtcDlg(CWindow* owner, CWorld* world);

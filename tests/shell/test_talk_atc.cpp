@@ -128,6 +128,16 @@ TEST_F(TalkAtcTest, LandingAuthorisationAsksForTheDestinationNearestFirst)
     EXPECT_EQ(m->destination, model_->m_pAtcAirports[0]);
 }
 
+TEST_F(TalkAtcTest, BackLeavesWithoutARequest)
+{
+    model_->m_ComFrequency = kjfk_->tower;
+    CAtcStation* tower = FindStationByFrequency(kjfk_->tower);
+    const int before = tower->m_Queue.GetCount();
+    TalkWith({VK_ESCAPE});
+    EXPECT_EQ(tower->m_Queue.GetCount(), before);
+    EXPECT_EQ(window_->m_nSuspendCount, 0);
+}
+
 TEST_F(TalkAtcTest, TheTowStationListsItsCommands)
 {
     model_->m_ComFrequency = 108.11;
