@@ -8,19 +8,9 @@
 #include "render/mesh.h"
 #include "render/model.h"
 #include "world/object3d.h"
+#include "world/traffic.h"
 #include "world/world.h"
 #include "world/world_host.h"
-
-namespace {
-
-// Until the traffic aircraft carries its type record, no traffic object has
-// part rules.
-const ScnTrafficType* NoTrafficRules(CObject3D*)
-{
-    return nullptr;
-}
-
-} // namespace
 
 CPartFilterEnvironment DefaultPartFilterEnvironment()
 {
@@ -29,7 +19,7 @@ CPartFilterEnvironment DefaultPartFilterEnvironment()
     e.tick = GetTickCount();
     CWorld* world = GetWorldHost().currentWorld();
     e.userModel = world ? world->m_pUserFlightModel : nullptr;
-    e.trafficRules = NoTrafficRules;
+    e.trafficRules = GetTrafficTypeRecord;
     return e;
 }
 

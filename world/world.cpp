@@ -185,6 +185,12 @@ void CWorld::RemoveObject(CObject3D* object)
     RemoveQueuedMessagesFor(object);
     if (m_pNearestTarget == object)
         m_pNearestTarget = nullptr;
+    // The user may fly on with another aircraft's view (the target swap) or
+    // watch it from the camera: both return to the user's own aircraft.
+    if (m_pUserAircraft == object)
+        m_pUserAircraft = static_cast<CUserAircraft*>(m_pUserObject);
+    if (m_pCameraObject == object)
+        m_pCameraObject = m_pUserObject;
     // The user object is the user's own aircraft object; the user-aircraft
     // field may point at another aircraft while the user flies it.
     if (CUserAircraft* user = static_cast<CUserAircraft*>(m_pUserObject))
