@@ -134,6 +134,17 @@ void CTrafficList::Update(double dtMs)
     }
 }
 
+void CTrafficList::RemoveAircraft()
+{
+    for (int i = 0; i < m_Aircraft.GetSize(); ++i) {
+        if (m_pWorld)
+            m_pWorld->RemoveObject(Aircraft(i));
+        else
+            delete Aircraft(i);
+    }
+    m_Aircraft.RemoveAll();
+}
+
 int IsTrafficOnPath(CObject3D* object)
 {
     CTrafficAircraft* aircraft = dynamic_cast<CTrafficAircraft*>(object);

@@ -105,6 +105,9 @@ public:
     // compression) and places every aircraft; an aircraft whose path is
     // over is removed from the world and replaced.
     void Update(double dtMs);
+    // Removes every aircraft of the list from the world (the world is set
+    // up again: its old traffic goes with the list).
+    void RemoveAircraft();
 
     int GetCount() const { return m_Aircraft.GetSize(); }
     CTrafficAircraft* Aircraft(int i) { return static_cast<CTrafficAircraft*>(m_Aircraft[i]); }

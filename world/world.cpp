@@ -187,7 +187,7 @@ void CWorld::RemoveObject(CObject3D* object)
         m_pNearestTarget = nullptr;
     // The user may fly on with another aircraft's view (the target swap) or
     // watch it from the camera: both return to the user's own aircraft.
-    if (m_pUserAircraft == object)
+    if (static_cast<const void*>(m_pUserAircraft) == object)
         m_pUserAircraft = static_cast<CUserAircraft*>(m_pUserObject);
     if (m_pCameraObject == object)
         m_pCameraObject = m_pUserObject;

@@ -278,6 +278,8 @@ VectorQ15& MakeRandomStar(VectorQ15& out)
 void CWorld::SetupTrafficAndStations(unsigned int seed)
 {
     DeleteAllStations();
+    if (m_pTraffic)
+        m_pTraffic->RemoveAircraft();
     delete m_pTraffic;
     m_pTraffic = nullptr;
     if (m_bPopulate == 0 || m_nTrafficCount < 1)

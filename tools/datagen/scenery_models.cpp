@@ -238,6 +238,32 @@ bool SmallTerminal(std::vector<uint8_t>& out)
     return b.Build("FBO", out);
 }
 
+// The part codes and the joint the traffic types' part lists name (the
+// sceneries' [[traffic]] lists): the gear is hidden high up, the position
+// lights by day, and the parts of the joint always (parts that belong to an
+// aircraft standing still, never to one on the move).
+constexpr int kTrafficGear = 70;
+constexpr int kTrafficLight = 71;
+constexpr int kTrafficParkedJoint = 1;
+
+// A gear leg with its wheel, a plate along the fuselage seen from both
+// sides.
+void GearLeg(MeshBuilder& b, int x, int z, int top, int bottom, int colour)
+{
+    const std::vector<V3> plate = {{x, bottom, z - 2}, {x, bottom, z + 2}, {x, top, z + 2}, {x, top, z - 2}};
+    const int middle = (top + bottom) / 2;
+    b.Face(plate, colour, V3{x - 1, middle, z}).m_nSlot = kTrafficGear;
+    b.Face(plate, colour, V3{x + 1, middle, z}).m_nSlot = kTrafficGear;
+}
+
+// Red on the left wing tip, green on the right, white on the tail.
+void PositionLights(MeshBuilder& b, int span, int wingY, int wingZ, V3 tail)
+{
+    b.Dot(V3{-span, wingY, wingZ}, 1, Shade(2, 0)).m_nSlot = kTrafficLight;
+    b.Dot(V3{span, wingY, wingZ}, 1, Shade(3, 0)).m_nSlot = kTrafficLight;
+    b.Dot(tail, 1, Shade(1, 0)).m_nSlot = kTrafficLight;
+}
+
 bool PropPlane(std::vector<uint8_t>& out)
 {
     // A small high-wing single: fuselage along z, nose at +z.
@@ -246,6 +272,12 @@ bool PropPlane(std::vector<uint8_t>& out)
     b.Box(V3{-30, 6, 0}, V3{30, 7, 8}, Shade(2, 0));
     b.Box(V3{-10, 2, -20}, V3{10, 3, -15}, Shade(2, 0));
     b.Box(V3{-1, 3, -20}, V3{1, 12, -15}, Shade(2, 1));
+    GearLeg(b, 0, 11, 0, -4, Shade(6, 0));
+    GearLeg(b, -5, 2, 0, -4, Shade(6, 0));
+    GearLeg(b, 5, 2, 0, -4, Shade(6, 0));
+    PositionLights(b, 31, 6, 4, V3{0, 12, -20});
+    // The propeller standing still.
+    b.Polyline({{0, -2, 15}, {0, 8, 15}}, Shade(6, 0)).m_nJointId = kTrafficParkedJoint;
     return b.Build("TRF_PROP", out);
 }
 
@@ -256,6 +288,12 @@ bool Jet(std::vector<uint8_t>& out)
     b.Face({{-4, 3, 0}, {-40, 3, -15}, {-40, 3, -20}, {-4, 3, -12}}, Shade(9, 0), V3{0, 10, 0});
     b.Face({{4, 3, 0}, {4, 3, -12}, {40, 3, -20}, {40, 3, -15}}, Shade(9, 0), V3{0, 10, 0});
     b.Box(V3{-1, 8, -40}, V3{1, 20, -30}, Shade(4, 0));
+    GearLeg(b, 0, 30, 0, -3, Shade(6, 0));
+    GearLeg(b, -6, -8, 0, -3, Shade(6, 0));
+    GearLeg(b, 6, -8, 0, -3, Shade(6, 0));
+    PositionLights(b, 40, 3, -18, V3{0, 20, -40});
+    // The tow bar at the nose wheel.
+    b.Polyline({{0, -3, 31}, {0, -3, 44}}, Shade(6, 0)).m_nJointId = kTrafficParkedJoint;
     return b.Build("TRF_JET", out);
 }
 
