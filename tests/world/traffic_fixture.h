@@ -1,7 +1,8 @@
-// Worlds with traffic: two airports far apart (one with a tower, a ground
-// station and the shared clearance station, one with multicom only), a
-// traffic type of a test model, and a host that sets the time compression
-// and the Dyn settings.
+// Worlds with traffic: two airports far apart, so far that single precision
+// rounds the coordinates of the second (one with a tower, a ground station
+// and the shared clearance station, one with multicom only), a traffic type
+// of a test model, and a host that sets the time compression and the Dyn
+// settings.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ protected:
         a.runways[0] = MakeRunway(9, 5000);
         a.tower = 118.1f;
         a.ground = 121.7f;
-        ScnAirport b = MakeAirport("KBBB", 4000000, 1500000);
+        ScnAirport b = MakeAirport("KBBB", 30000001, 9000001);
         b.runwayCount = 1;
         b.runways[0] = MakeRunway(36, 3000);
         b.multicom = 122.9f;
