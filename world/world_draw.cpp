@@ -275,7 +275,11 @@ static void DrawWorldObject(CWorld* world, CFrameState& f, CObject3D* o, bool so
                 if (IsPointInsideObject(world, o, (INT)ex, (INT)ey, (INT)ez)) {
                     if (type == OBJECT_CLOUD)
                         f.inside = 1;
-                    else if (type != 6 && fm)
+                    else if (type != 6 && fm && !(type == OBJECT_TRAFFIC && fm->m_OnGround))
+                        // Traffic takes off from and rolls out on the
+                        // runway the user starts on and sees nobody: an
+                        // aircraft standing or rolling on the ground is
+                        // passed through, one in the air is hit.
                         fm->Crash(2.0);
                 }
             }

@@ -46,7 +46,7 @@ protected:
         g_TrafficClock = 0;
     }
 
-    // airports: 0, 1 or 2 of the two; types: whether the scenery names a
+    // airports: 1 or 2 of the two; types: whether the scenery names a
     // traffic type.
     static SceneryData Scenery(int airports, bool types = true)
     {
@@ -67,6 +67,8 @@ protected:
         b.runwayCount = 1;
         b.runways[0] = MakeRunway(36, 3000);
         b.multicom = 122.9f;
+        // In place of the minimal scenery's own airport.
+        s.airports.clear();
         if (airports > 0)
             s.airports.push_back(a);
         if (airports > 1)
