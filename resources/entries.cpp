@@ -7,6 +7,7 @@
 #include "resources/glyph_resources.h"
 #include "resources/panel_bitmaps.h"
 #include "resources/talk_atc_template.h"
+#include "resources/dialog_templates.h"
 
 const plat::ResourceEntry g_ResourceEntries[] = {
     {nullptr, 2, 130, g_SplashBitmap, kSplashBitmapSize},
@@ -21,6 +22,15 @@ const plat::ResourceEntry g_ResourceEntries[] = {
     {nullptr, 10, 5503, g_OkViewMenuBar, sizeof(g_OkViewMenuBar)},
     {nullptr, 10, 5524, g_OkMenuBar, sizeof(g_OkMenuBar)},
     {nullptr, 10, 5525, g_NavMenuBar, sizeof(g_NavMenuBar)},
+    {nullptr, 5, 5500, &g_SelectAircraftTemplate, sizeof(g_SelectAircraftTemplate)},
+    {nullptr, 5, 5504, &g_AircraftPreviewTemplate, sizeof(g_AircraftPreviewTemplate)},
+    {nullptr, 5, 5506, &g_SelectSceneryTemplate, sizeof(g_SelectSceneryTemplate)},
+    {nullptr, 5, 5510, &g_SaveSituationTemplate, sizeof(g_SaveSituationTemplate)},
+    {nullptr, 5, 5511, &g_LoadSituationTemplate, sizeof(g_LoadSituationTemplate)},
+    {nullptr, 5, 5512, &g_NavRadioTemplate, sizeof(g_NavRadioTemplate)},
+    {nullptr, 5, 5513, &g_AvionicsTemplate, sizeof(g_AvionicsTemplate)},
+    {nullptr, 5, 5515, &g_WeatherTemplate, sizeof(g_WeatherTemplate)},
+    {nullptr, 5, 5544, &g_AboutTemplate, sizeof(g_AboutTemplate)},
     {u"RES", 0, 101, g_PropellerFrame1Resource, kPropellerFrameResourceSize},
     {u"RES", 0, 102, g_PropellerFrame2Resource, kPropellerFrameResourceSize},
     {u"RES", 0, 103, g_PropellerFrame3Resource, kPropellerFrameResourceSize},

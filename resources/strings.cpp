@@ -4,6 +4,10 @@
 const plat::StringEntry g_StringTable[] = {
     {129, u"File %s not found"},
     {137, u"Lights"},
+    {139, u"ID: %s"},
+    {140, u"Name: %s"},
+    {141, u"Frec: %.2f Range: %.0f nm"},
+    {142, u"%02d%s"},
     {138, u"Strobes"},
     {147, u"Rudder left"},
     {148, u"Rudder right"},
@@ -134,8 +138,16 @@ const plat::StringEntry g_StringTable[] = {
     {5462, u"Cancel"},
     {5463, u"View"},
     {5512, u"Scenery: %s\nAircraft: %s\nDay: %04d/%02d/%02d\nHour: %02d:%02d:%02d"},
+    {5518, u"(%dx%d)"},
+    {5519, u"View airports"},
+    {5520, u"View VORs"},
+    {5521, u"View NDBs"},
+    {5522, u"What navigation radio do you want tune? [%.2f]"},
     {5526, u"Nav 1"},
     {5527, u"Nav 2"},
+    {5542, u"Runways"},
+    {5545, u"Tarvex flight simulator"},
+    {5546, u"Built and flown by the Tarvex team"},
 };
 
 const size_t g_StringTableCount = sizeof(g_StringTable) / sizeof(g_StringTable[0]);

@@ -13,6 +13,7 @@
 #include "world/sim_view.h"
 
 class CKeyMap;
+class CWorld;
 class CMainWindow;
 
 // The main window; null after its destruction.
@@ -70,6 +71,8 @@ public:
     virtual void OnCompress4();
     virtual void OnCompress8();
     virtual void OnCompress16();
+    // "Help": opens the program folder's zurivizi.htm with the shell.
+    void OnHelp();
 
     // on = 1 raises the nesting counter (the first stops the sound and the
     // tick); on = 0 lowers it (the last latches the keys and restarts the
@@ -93,7 +96,8 @@ public:
 
     // The main-window commands (menu commands, situations, scenery).
     void OnCommandId(UINT id);
-    void RestoreSituation(const WCHAR* name);
+    // 0 when the situation could not be read (the current world stays).
+    BOOL RestoreSituation(const WCHAR* name);
     void AutoSaveOnExit();
     // The world operations: a new world of a scenery (ChangeScenery inside
     // one more pause), the automatic situation "temp", a new user aircraft
@@ -140,6 +144,10 @@ public:
 private:
     void FreeKeyMaps();
 };
+
+// The main window's time compression (the world argument is not used).
+void SetTimeCompression(CWorld* world, float factor);
+float GetTimeCompression(CWorld* world);
 
 // Arms the one-shot crash-reload timer on the window: `ms` later the
 // situation "temp" is restored.

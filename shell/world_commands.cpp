@@ -6,6 +6,8 @@
 #include "core/settings_defaults.h"
 #include "flight/flight_model.h"
 #include "shell/application.h"
+#include "shell/dialogs.h"
+#include "shell/file_checks.h"
 #include "world/situation.h"
 #include "world/world.h"
 
@@ -24,10 +26,14 @@ void CMainWindow::SelectScenery(const WCHAR* name)
 {
     if (!name || !name[0])
         return;
+    CWorld* current = m_View.GetWorld();
+    const BOOL same = m_View.m_hWnd && current && SameFileName(current->m_SceneryName, name);
+    // A scenery that would not load is refused before anything changes.
+    if (!same && !CheckSceneryFile(m_hWnd, name))
+        return;
     if (g_pCurrentApp)
         g_pCurrentApp->WriteSettingString(SETTING_SCEN_FILE, name);
-    CWorld* current = m_View.GetWorld();
-    if (m_View.m_hWnd && current && current->m_SceneryName == CWString(name))
+    if (same)
         return;
     Suspend(1);
     CWorld* previous = current;
@@ -46,7 +52,7 @@ void CMainWindow::ChangeScenery(const WCHAR* name)
     Suspend(0);
 }
 
-void CMainWindow::RestoreSituation(const WCHAR* name)
+BOOL CMainWindow::RestoreSituation(const WCHAR* name)
 {
     Suspend(1);
     CWorld* before = m_View.GetWorld();
@@ -63,6 +69,7 @@ void CMainWindow::RestoreSituation(const WCHAR* name)
             delete current;
     }
     Suspend(0);
+    return loaded != nullptr;
 }
 
 void CMainWindow::SaveTempSituation()
@@ -86,6 +93,8 @@ void CMainWindow::AutoSaveOnExit()
 
 void CMainWindow::SelectAircraft(const WCHAR* name)
 {
+    if (name && name[0] && !CheckAircraftFile(m_hWnd, name))
+        return;
     Suspend(1);
     CWorld* world = m_View.GetWorld();
     if (name && name[0] && world)
