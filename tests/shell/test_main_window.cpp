@@ -339,18 +339,12 @@ TEST_F(MainWindowTest, ExitCommandQuitsWithZero)
 
 TEST_F(MainWindowTest, CommandsReachTheirHandlers)
 {
-    // Sound toggles the mute flag; commands whose handlers come later do
-    // nothing and leave the tick running.
+    // Sound toggles the mute flag (the other commands: test_commands.cpp).
     SendMessageW(window_->m_hWnd, WM_COMMAND, 1013, 0);
     EXPECT_EQ(window_->m_Sound.m_bMute, 1);
     SendMessageW(window_->m_hWnd, WM_COMMAND, 1013, 0);
     EXPECT_EQ(window_->m_Sound.m_bMute, 0);
-    const WPARAM later[] = {5442, 32787, 32778, 32783, 5529, 40001, 5543, 2};
-    for (WPARAM id : later)
-        SendMessageW(window_->m_hWnd, WM_COMMAND, id, 0);
-    EXPECT_FALSE(plat::QuitPending());
     EXPECT_EQ(window_->m_nSuspendCount, 0);
-    EXPECT_EQ(window_->m_TimeCompression, 2.0);
 }
 
 TEST_F(MainWindowTest, DestroyingTheWindowStopsEverythingAndFreesTheMaps)

@@ -14,3 +14,6 @@ bool WriteDataFile(const std::string& folder, const std::string& relative,
 
 // models/*.ob3 and ground/NUMBERS.iab.
 bool WriteModels(const std::string& folder);
+
+// zurivizi.htm, the help page, copied from data/.
+bool WriteHelpPage(const std::string& folder);

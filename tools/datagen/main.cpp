@@ -42,5 +42,6 @@ int main(int argc, char** argv)
     ok = WriteAircraft(folder) && ok;
     ok = WriteSounds(folder) && ok;
     ok = WritePanels(folder) && ok;
+    ok = WriteHelpPage(folder) && ok;
     return ok ? 0 : 1;
 }
