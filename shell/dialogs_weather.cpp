@@ -94,10 +94,13 @@ bool FieldAccepts(const CWString& text, FieldKind kind)
 
 INT HeadingDegrees(const CWeatherBlock::WindDirection& direction)
 {
-    INT degrees = static_cast<INT>(std::atan2(direction.sinHeading, direction.cosHeading) * kDegreesPerRadian);
+    // Rounded, not truncated: the factor is a little short of 180 / pi, so a
+    // wind from exactly 270 degrees would show 271 (and OK would move it).
+    INT degrees =
+        static_cast<INT>(std::lround(std::atan2(direction.sinHeading, direction.cosHeading) * kDegreesPerRadian));
     if (degrees < 0)
         degrees += 360;
-    return degrees;
+    return degrees >= 360 ? degrees - 360 : degrees;
 }
 
 void StoreWind(CWeatherBlock& weather, int layer, INT top, INT bottom, INT heading, INT speed, INT turbulence)
