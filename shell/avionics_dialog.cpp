@@ -128,9 +128,7 @@ void CAvionicsDlg::DoDataExchange(CDialogExchange* exchange)
         if (m_Nav1Coupling)
             SetDlgItemTextW(m_hWnd, kHeadingEdit, kCoupledText);
     }
-    ExchangeCheck(exchange, kLightsCheck, m_Lights);
-    ExchangeCheck(exchange, kStrobesCheck, m_Strobes);
-    ExchangeCheck(exchange, kAutopilotCheck, m_AutopilotEnable);
+    ExchangeChecks(exchange);
     if (!exchange->m_bSave) {
         ExchangeText(exchange, kNav1Text, m_Nav1Label);
         ExchangeText(exchange, kNav2Text, m_Nav2Label);
@@ -139,6 +137,13 @@ void CAvionicsDlg::DoDataExchange(CDialogExchange* exchange)
         ExchangeText(exchange, kObs1Text, m_Obs1Label);
         ExchangeText(exchange, kObs2Text, m_Obs2Label);
     }
+}
+
+void CAvionicsDlg::ExchangeChecks(CDialogExchange* exchange)
+{
+    ExchangeCheck(exchange, kLightsCheck, m_Lights);
+    ExchangeCheck(exchange, kStrobesCheck, m_Strobes);
+    ExchangeCheck(exchange, kAutopilotCheck, m_AutopilotEnable);
 }
 
 BOOL CAvionicsDlg::OnInitDialog()
@@ -320,9 +325,7 @@ BOOL CAvionicsDlg::ReadFields()
     if (keepHeading)
         m_Nav1Coupling = 1;
     CDialogExchange exchange{this, 1};
-    ExchangeCheck(&exchange, kLightsCheck, m_Lights);
-    ExchangeCheck(&exchange, kStrobesCheck, m_Strobes);
-    ExchangeCheck(&exchange, kAutopilotCheck, m_AutopilotEnable);
+    ExchangeChecks(&exchange);
     return 1;
 }
 

@@ -22,6 +22,8 @@ public:
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void DoDataExchange(CDialogExchange* exchange) override;
+    // The three check boxes, either way.
+    void ExchangeChecks(CDialogExchange* exchange);
     // An up-down step of the focused control to `position`.
     void OnHScroll(UINT code, UINT position);
     void UpdateTexts();

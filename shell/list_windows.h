@@ -68,6 +68,9 @@ public:
     void Close();
     // A text at (x, y) in the current font and colour.
     static void DrawText(HDC dc, int x, int y, const CWString& text);
+    // A row's first two lines: "ID: ..." in the bold font, "Name: ..." in
+    // the normal one, black on the row.
+    void PaintIdAndName(HDC dc, int x, int y, const char* ident, const char* name);
 
     CArrayOf<ListRow> m_Rows;
     CWorld* m_pWorld;

@@ -54,6 +54,16 @@ double SquaredDistance(const CWorld* world, INT x, INT z)
     return dx * dx + dz * dz;
 }
 
+// Records with x and z, nearest to the user aircraft first; records at the
+// same distance keep their world order.
+template <class Record>
+void SortNearestFirst(const CWorld* world, std::vector<const Record*>& items)
+{
+    std::stable_sort(items.begin(), items.end(), [world](const Record* a, const Record* b) {
+        return SquaredDistance(world, a->x, a->z) < SquaredDistance(world, b->x, b->z);
+    });
+}
+
 const WCHAR* SideLetter(BYTE side, int end)
 {
     if (side == 1)
@@ -113,6 +123,19 @@ void PlaceOnRunway(CWorld* world, const ScnAirport* airport, int runway, int sid
 
 } // namespace
 
+void CListWindow::PaintIdAndName(HDC dc, int x, int y, const char* ident, const char* name)
+{
+    CWString text;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kBlack);
+    SelectObject(dc, m_hBoldFont);
+    text.FormatId(kIdText, CWString(ident).GetString());
+    DrawText(dc, x, y, text);
+    SelectObject(dc, m_hNormalFont);
+    text.FormatId(kNameText, CWString(name).GetString());
+    DrawText(dc, x, y + kLine, text);
+}
+
 CAirportListWindow* CAirportListWindow::Open(CWorld* world)
 {
     return OpenList(new CAirportListWindow(world), kAirportsTitle);
@@ -139,10 +162,7 @@ INT CAirportListWindow::BuildList()
     std::vector<const ScnAirport*> items;
     for (int i = 0; i < n; ++i)
         items.push_back(&m_pWorld->m_pAirports[i]);
-    CWorld* world = m_pWorld;
-    std::stable_sort(items.begin(), items.end(), [world](const ScnAirport* a, const ScnAirport* b) {
-        return SquaredDistance(world, a->x, a->z) < SquaredDistance(world, b->x, b->z);
-    });
+    SortNearestFirst(m_pWorld, items);
     INT total = 0;
     for (const ScnAirport* a : items) {
         INT lines = std::clamp<INT>(a->runwayCount, 0, SCN_MAX_RUNWAYS);
@@ -160,14 +180,7 @@ void CAirportListWindow::PaintItem(HDC dc, const RECT& row, int i)
     const ScnAirport* a = static_cast<const ScnAirport*>(m_Rows[i].item);
     const int x = row.left, y = row.top;
     CWString text;
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kBlack);
-    SelectObject(dc, m_hBoldFont);
-    text.FormatId(kIdText, CWString(a->ident).GetString());
-    DrawText(dc, x, y, text);
-    SelectObject(dc, m_hNormalFont);
-    text.FormatId(kNameText, CWString(a->name).GetString());
-    DrawText(dc, x, y + kLine, text);
+    PaintIdAndName(dc, x, y, a->ident, a->name);
     int line = y + 2 * kLine;
     for (int k = 0; k < kLastFrequencyKind; ++k) {
         const float frequency = a->*kFrequencies[k].field;
@@ -237,10 +250,7 @@ INT CNavaidListWindow::BuildList()
     for (int i = 0; i < n; ++i)
         if (m_pWorld->m_pNavaids[i].kind == m_nKind)
             items.push_back(&m_pWorld->m_pNavaids[i]);
-    CWorld* world = m_pWorld;
-    std::stable_sort(items.begin(), items.end(), [world](const ScnNavaid* a, const ScnNavaid* b) {
-        return SquaredDistance(world, a->x, a->z) < SquaredDistance(world, b->x, b->z);
-    });
+    SortNearestFirst(m_pWorld, items);
     INT total = 0;
     for (const ScnNavaid* navaid : items) {
         m_Rows.Add(ListRow{total, kNavaidRowHeight, navaid});
@@ -254,14 +264,7 @@ void CNavaidListWindow::PaintItem(HDC dc, const RECT& row, int i)
     const ScnNavaid* navaid = static_cast<const ScnNavaid*>(m_Rows[i].item);
     const int x = row.left, y = row.top;
     CWString text;
-    SelectObject(dc, m_hBoldFont);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kBlack);
-    text.FormatId(kIdText, CWString(navaid->ident).GetString());
-    DrawText(dc, x, y, text);
-    SelectObject(dc, m_hNormalFont);
-    text.FormatId(kNameText, CWString(navaid->name).GetString());
-    DrawText(dc, x, y + kLine, text);
+    PaintIdAndName(dc, x, y, navaid->ident, navaid->name);
     SetTextColor(dc, kBlue);
     text.FormatId(kNavaidText, static_cast<double>(navaid->frequency), static_cast<double>(navaid->range));
     DrawText(dc, x + 20, y + 2 * kLine, text);

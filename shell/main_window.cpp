@@ -126,6 +126,8 @@ int CMainWindow::OnCreate(const CREATESTRUCTW*)
         if (world->m_pUserAircraft)
             m_Panel.SetFlightModel(world->m_pUserAircraft->GetFlightModel());
 
+    // The names of this window: a window made again lists them afresh.
+    g_AircraftNames.RemoveAll();
     ListDataFiles(m_hWnd, u"aircraft", u".air", g_AircraftNames);
     CreateMenuBar(this, kMainMenuBar);
     OverrideBackKey(this);

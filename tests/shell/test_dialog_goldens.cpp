@@ -26,6 +26,8 @@ TEST_F(MainWindowTest, EveryDialogAndListLooksAsItsGolden)
 {
     if (!window_->m_View.GetWorld())
         GTEST_SKIP() << "no world in this data folder";
+    // The palette follows the hour, which an earlier test may have changed.
+    SendMessageW(window_->m_hWnd, WM_COMMAND, 32784, 0);
     const struct {
         UINT id;
         const char* name;
