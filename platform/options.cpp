@@ -71,7 +71,15 @@ const char* HelpText() {
            "                      their own keys (the desktop key layout)\n"
            "  P                   slew mode on and off (arrows and view buttons move the aircraft)\n"
            "  F12                 screenshot\n"
-           "  mouse               the stylus: click to tap, drag to move\n";
+           "  mouse               the stylus: click to tap, drag to move\n"
+           "\n"
+           "Menus (soft keys):\n"
+           "  Fly      Sel. Scenery, Sel. Aircraft, Load situation, Save situation,\n"
+           "           Scenery > Airports / Vors / Ndbs, Day hour > Day / Night / Twilight,\n"
+           "           Avionics, Talk ATC\n"
+           "  Options  Compress > 1/2x .. 16x, Weather, Sound, Help, About, Exit\n"
+           "  Dialogs: left soft key Ok, right Cancel (Sel. Aircraft: View); Back cancels.\n"
+           "  Lists: up/down scroll, left/right pick a blue item, Enter or Ok use it.\n";
 }
 
 ParseResult ParseOptions(int argc, const char* const* argv, Options* options, std::string* error) {
