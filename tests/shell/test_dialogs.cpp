@@ -148,7 +148,7 @@ TEST_F(DialogTest, AvionicsCommAcceptsTheAirbandFrom108And107_95IsRefused)
 
 TEST_F(DialogTest, AvionicsStarTypesThePointAndTheUpDownsStepTheNearestStations)
 {
-    std::u16string typed, nav1, nav1Label, emptyListText;
+    std::u16string typed, nav1, nav1Label, emptyListText, obsLabel, obsDirect, obsReciprocal;
     {
         ModalSteps steps({[&] {
                               HWND d = FrontDialog();
@@ -159,6 +159,13 @@ TEST_F(DialogTest, AvionicsStarTypesThePointAndTheUpDownsStepTheNearestStations)
                               SendMessageW(d, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
                               nav1 = ControlText(d, 1002);
                               nav1Label = ControlText(d, 1016);
+                              obsLabel = ControlText(d, 1020);
+                              // The OBS up-down: the bearing, then its reciprocal.
+                              SetFocus(GetDlgItem(d, 1005));
+                              SendMessageW(d, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+                              obsDirect = ControlText(d, 1005);
+                              SendMessageW(d, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1), 0);
+                              obsReciprocal = ControlText(d, 1005);
                               Cancel();
                           }});
         Command(5528);
@@ -180,6 +187,13 @@ TEST_F(DialogTest, AvionicsStarTypesThePointAndTheUpDownsStepTheNearestStations)
     expected.Format(u"%.2f", static_cast<double>(nearest->frequency));
     EXPECT_EQ(nav1, std::u16string(expected.GetString()));
     EXPECT_EQ(nav1Label, u"NAV1[" + std::u16string(CWString(nearest->ident).GetString()) + u"]");
+    const float bearing = NavaidBearingDegrees(world_, nearest);
+    CWString direct, reciprocal;
+    direct.Format(u"%.0f", static_cast<double>(bearing));
+    reciprocal.Format(u"%.0f", static_cast<double>(AddTurnsWhileNegative(std::fmod(bearing + 180.0f, 360.0f))));
+    EXPECT_EQ(obsLabel, u"OBS1<" + std::u16string(direct.GetString()) + u">");
+    EXPECT_EQ(obsDirect, std::u16string(direct.GetString()));
+    EXPECT_EQ(obsReciprocal, std::u16string(reciprocal.GetString()));
 
     // With no station at all the frequency up-downs change nothing.
     const int count = world_->m_nNavaids;
