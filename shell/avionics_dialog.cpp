@@ -129,14 +129,18 @@ void CAvionicsDlg::DoDataExchange(CDialogExchange* exchange)
             SetDlgItemTextW(m_hWnd, kHeadingEdit, kCoupledText);
     }
     ExchangeChecks(exchange);
-    if (!exchange->m_bSave) {
-        ExchangeText(exchange, kNav1Text, m_Nav1Label);
-        ExchangeText(exchange, kNav2Text, m_Nav2Label);
-        ExchangeText(exchange, kAdfText, m_AdfLabel);
-        ExchangeText(exchange, kCommText, m_CommLabel);
-        ExchangeText(exchange, kObs1Text, m_Obs1Label);
-        ExchangeText(exchange, kObs2Text, m_Obs2Label);
-    }
+    if (!exchange->m_bSave)
+        ShowLabels();
+}
+
+void CAvionicsDlg::ShowLabels()
+{
+    SetDlgItemTextW(m_hWnd, kNav1Text, m_Nav1Label);
+    SetDlgItemTextW(m_hWnd, kNav2Text, m_Nav2Label);
+    SetDlgItemTextW(m_hWnd, kAdfText, m_AdfLabel);
+    SetDlgItemTextW(m_hWnd, kCommText, m_CommLabel);
+    SetDlgItemTextW(m_hWnd, kObs1Text, m_Obs1Label);
+    SetDlgItemTextW(m_hWnd, kObs2Text, m_Obs2Label);
 }
 
 void CAvionicsDlg::ExchangeChecks(CDialogExchange* exchange)
@@ -286,12 +290,7 @@ void CAvionicsDlg::OnHScroll(UINT, UINT position)
     }
     // Only the stepped edit and the labels are rewritten: what the user has
     // typed into the other edits stays.
-    SetDlgItemTextW(m_hWnd, kNav1Text, m_Nav1Label);
-    SetDlgItemTextW(m_hWnd, kNav2Text, m_Nav2Label);
-    SetDlgItemTextW(m_hWnd, kAdfText, m_AdfLabel);
-    SetDlgItemTextW(m_hWnd, kCommText, m_CommLabel);
-    SetDlgItemTextW(m_hWnd, kObs1Text, m_Obs1Label);
-    SetDlgItemTextW(m_hWnd, kObs2Text, m_Obs2Label);
+    ShowLabels();
     SelectAllText(m_hWnd, focused);
 }
 

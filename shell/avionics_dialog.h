@@ -27,6 +27,8 @@ public:
     // An up-down step of the focused control to `position`.
     void OnHScroll(UINT code, UINT position);
     void UpdateTexts();
+    // The six labels into their static texts.
+    void ShowLabels();
     // Reads and checks every edit: 0 (after a message naming the field)
     // when one does not parse or is out of range; nothing is stored then.
     BOOL ReadFields();
