@@ -149,12 +149,20 @@ TEST_F(DialogTest, AvionicsCommAcceptsTheAirbandFrom108And107_95IsRefused)
 TEST_F(DialogTest, AvionicsStarTypesThePointAndTheUpDownsStepTheNearestStations)
 {
     std::u16string typed, nav1, nav1Label, emptyListText, obsLabel, obsDirect, obsReciprocal;
+    int caret = -1;
     {
         ModalSteps steps({[&] {
                               HWND d = FrontDialog();
-                              SetText(1004, u"1*5");
-                              SendCommand(d, 1004, EN_CHANGE);
+                              HWND adf = GetDlgItem(d, 1004);
+                              SetFocus(adf);
+                              SendMessageW(adf, EM_SETSEL, 0, -1);
+                              for (char16_t c : std::u16string(u"1*5"))
+                                  SendMessageW(adf, WM_CHAR, c, 1);
                               typed = ControlText(d, 1004);
+                              DWORD start = 0, end = 0;
+                              SendMessageW(adf, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                                           reinterpret_cast<LPARAM>(&end));
+                              caret = static_cast<int>(end);
                               SetFocus(GetDlgItem(d, 1002));
                               SendMessageW(d, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
                               nav1 = ControlText(d, 1002);
@@ -170,7 +178,8 @@ TEST_F(DialogTest, AvionicsStarTypesThePointAndTheUpDownsStepTheNearestStations)
                           }});
         Command(5528);
     }
-    EXPECT_EQ(typed, u"1.5");
+    EXPECT_EQ(typed, u"1.5") << "the star key types the decimal point";
+    EXPECT_EQ(caret, 3) << "the caret stays after the typed text";
     // The nearest VOR or localiser.
     const ScnNavaid* nearest = nullptr;
     double best = 0;
