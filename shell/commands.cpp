@@ -25,7 +25,6 @@ constexpr UINT kDayCommand = 32784;
 constexpr UINT kNightCommand = 32785;
 constexpr UINT kTwilightCommand = 32786;
 constexpr UINT kAvionicsCommand = 5528;
-constexpr UINT kTalkAtcCommand = 32790;
 constexpr UINT kCompressHalfCommand = 32778;
 constexpr UINT kCompress16Command = 32783;
 constexpr UINT kWeatherCommand = 5529;
@@ -131,12 +130,11 @@ void CMainWindow::OnCommandId(UINT id)
         RunSuspended(this, dialog);
         return;
     }
-    default:
-        break;
-    }
-    if (id == kTalkAtcCommand) {
+    case kTalkAtcCommand:
         OnTalkAtc(this);
         return;
+    default:
+        break;
     }
     if (id >= kCompressHalfCommand && id <= kCompress16Command) {
         void (CMainWindow::*const slots[])() = {&CMainWindow::OnCompressHalf, &CMainWindow::OnCompress1,

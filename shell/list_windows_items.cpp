@@ -5,9 +5,10 @@
 
 #include "flight/flight_model.h"
 #include "platform/resources.h"
-#include "ui/ui_platform.h"
 #include "shell/list_windows.h"
 #include "shell/radio_tuning.h"
+#include "ui/ui_platform.h"
+#include "world/atc_station.h"
 #include "world/scenery_file.h"
 #include "world/world.h"
 

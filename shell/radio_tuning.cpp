@@ -68,8 +68,3 @@ void TuneReceiver(const CWorld* world, CNavReceiver& receiver, double frequency)
     receiver.m_StationKind = navaid->kind;
 }
 
-int RunwayNumber(int headingByte)
-{
-    const int n = ((headingByte % 36) + 36) % 36;
-    return n == 0 ? 36 : n;
-}

@@ -23,6 +23,3 @@ float NavaidBearingDegrees(const CWorld* world, const ScnNavaid* navaid);
 // Tunes the receiver to the frequency: the station data of the world's
 // navaid on it, or no station at all.
 void TuneReceiver(const CWorld* world, CNavReceiver& receiver, double frequency);
-// The runway number 1..36 of a heading byte (tens of degrees): 0 and 36 are
-// runway 36.
-int RunwayNumber(int headingByte);
