@@ -2,7 +2,9 @@
 // from "panels\", then the instruments in their drawing order.
 #include "cockpit/panel_loader.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <new>
 
 #include "cockpit/efis.h"
@@ -13,7 +15,9 @@
 #include "core/memory.h"
 #include "core/wstring.h"
 #include "flight/air_file.h"
+#include "flight/flight_model.h"
 #include "platform/gdi.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -65,6 +69,21 @@ HBITMAP MakeDib(const CPanelBitmap& bitmap, INT width, INT height, void** bits)
                                    0);
     ReleaseDC(nullptr, screen);
     return dib;
+}
+
+// Why the panel cannot use a control record, or null when it can: its
+// type is neither a control kind (0 to 11) nor an EFIS display (14 to 18),
+// or its rectangle is empty or not inside the bitmap.
+const char* RefuseControl(const CPanelControlRecord& c, INT width, INT height)
+{
+    if (!(c.type >= 0 && c.type <= 11) && !FindPanelClass(c.type))
+        return "unknown type";
+    const RECT& r = c.rect;
+    if (r.right <= r.left || r.bottom <= r.top)
+        return "empty rectangle";
+    if (r.left < 0 || r.top < 0 || r.right > width || r.bottom > height)
+        return "rectangle outside the bitmap";
+    return nullptr;
 }
 
 } // namespace
@@ -209,7 +228,17 @@ void CInstrumentPanel::BuildInstruments(const CPanelDescription& d)
     }
     if (d.tape.right > d.tape.left)
         AddInstrument(new CCompassTape(this, d.tape.left, d.tape.top, d.tape.right, d.tape.bottom));
-    for (const CPanelControlRecord& c : d.controls) {
+    // The shared compass rose is built again for this panel's displays.
+    FreeCompassRose();
+    const CFlightModel* model = GetFlightModel();
+    for (size_t i = 0; i < d.controls.size(); ++i) {
+        const CPanelControlRecord& c = d.controls[i];
+        if (const char* why = RefuseControl(c, m_nWidth, m_nHeight)) {
+            const CWString& aircraft = model ? model->m_Name : CWString(d.bitmap);
+            std::fprintf(stderr, "aircraft\\%s.air: panel control record %zu skipped (%s)\n",
+                         plat::Utf16ToUtf8(aircraft).c_str(), i, why);
+            continue;
+        }
         CInstrument* control = nullptr;
         if (const CClassRecord* record = FindPanelClass(c.type)) {
             CObject* object = record->m_Factory ? record->m_Factory() : nullptr;

@@ -1,12 +1,8 @@
-// Radio frequencies compared as the radios tune them: two frequencies are
-// one when they round to the same hundredth of a megahertz (or of a
-// kilohertz for the ADF), so knob sums such as 113.9 reached by steps of
-// 0.05 find the station on 113.90.
+// Radio frequencies compared as the radios show them: to the hundredth of
+// their unit (MHz, or kHz for the ADF). A knob's sum such as
+// 113 + 18 x 0.05 and the float a scenery stores for 113.90 differ in their
+// last bits, but both round to the same hundredth.
 #pragma once
 
-#include <cmath>
-
-inline bool FrequenciesEqual(double a, double b)
-{
-    return std::floor(a * 100.0 + 0.5) * 0.01 == std::floor(b * 100.0 + 0.5) * 0.01;
-}
+// floor(a x 100 + 0.5) x 0.01 == floor(b x 100 + 0.5) x 0.01.
+bool FrequenciesEqual(double a, double b);

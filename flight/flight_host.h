@@ -35,7 +35,7 @@ protected:
 // The sound cues of a flight model: loops switched on and off and pitched,
 // and single cues.
 enum class FlightLoop { Engine, Stall, Flaps, Vario };
-enum class FlightCue { Touch, Crash, Gear, Fire };
+enum class FlightCue { Touch, Crash, Gear, Fire, Click };
 
 struct FlightHost {
     // Per-frame inputs of the owner: the time compression (2.0 at "1x") and

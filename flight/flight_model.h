@@ -122,6 +122,8 @@ public:
     double GetTrueAirspeed() const { return m_Speed * 1.2; }
     double GetIndicatedAirspeed() const { return m_AirDensityFactor * GetTrueAirspeed(); }
     double GetSlipIndicator() const { return m_SideVelocity * m_Body.m_Dt * 0.01; }
+    // NAV1's distance in nautical miles while its station is received, else 0.
+    double GetDmeDistance() const { return m_Nav[0].DistanceNmInRange(this); }
     CAtcStation* GetComStation() const;
     double GetCurrentMass() const;
     INT AnyEngineRunning() const;

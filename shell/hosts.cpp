@@ -78,6 +78,7 @@ void PlayCue(FlightCue cue)
     case FlightCue::Crash: s->PlayCrash(); break;
     case FlightCue::Gear: s->PlayGear(); break;
     case FlightCue::Fire: s->PlayFire(); break;
+    case FlightCue::Click: s->PlayClick(); break;
     }
 }
 

@@ -2,6 +2,7 @@
 // and every 500 ms the day clock, the panel and the model purge.
 #include "shell/main_window.h"
 
+#include "cockpit/efis.h"
 #include "flight/flight_model.h"
 #include "platform/clock.h"
 #include "render/model.h"
@@ -39,6 +40,8 @@ void CMainWindow::OnTimer(UINT_PTR)
 
 void CMainWindow::Tick()
 {
+    // The HSI keys of this frame wait for the EFIS HSI's next drawing.
+    NoteEfisKeys(m_Pressed);
     BeforeTick();
     if (m_bSlew) {
         m_View.ProcessSlewKeys();
