@@ -12,7 +12,7 @@
 //   9000 quit
 // Key names: 0-9, A-Z, SOFT1, SOFT2, BACK, UP, DOWN, LEFT, RIGHT, ACTION,
 // STAR, POUND, F1-F12, and the desktop keys SPACE, TAB, HOME, END, PGUP,
-// PGDN, INS, DEL, ADD, SUBTRACT, MULTIPLY, DIVIDE.
+// PGDN, INS, DEL, PRTSC, ADD, SUBTRACT, MULTIPLY, DIVIDE.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +39,7 @@ const KeyName kKeyNames[] = {
     {"ENTER", VK_RETURN}, {"STAR", VK_F8},  {"POUND", VK_F9},      {"SPACE", VK_SPACE},
     {"TAB", VK_TAB},  {"HOME", VK_HOME},    {"END", VK_END},       {"PGUP", VK_PRIOR},
     {"PGDN", VK_NEXT}, {"INS", VK_INSERT},  {"DEL", VK_DELETE},    {"ADD", VK_ADD},
+    {"PRTSC", VK_SNAPSHOT},
     {"SUBTRACT", VK_SUBTRACT}, {"MULTIPLY", VK_MULTIPLY}, {"DIVIDE", VK_DIVIDE},
 };
 

@@ -12,3 +12,8 @@ bool WritePanels(const std::string& folder);
 // name in the record) with its areas, instruments and their records; others
 // are left as they are.
 void FillPanelDescription(AirPanel& panel);
+
+// The Socata Rallye's EFIS panel: its bitmap, and its description when the
+// record names it (false otherwise).
+bool WriteRallyePanel(const std::string& folder);
+bool FillRallyePanel(AirPanel& panel);

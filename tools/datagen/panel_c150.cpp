@@ -1,11 +1,14 @@
-// The Cessna 150's instrument panel: a 352 x 72 bitmap of two pages of 176
+// The Cessna 150's instrument panel: a 528 x 72 bitmap of three pages of 176
 // columns, and the panel description that places the instruments over it.
 //
 // Page 1: the heading tape of the magnetic compass across the top, then the
 // airspeed indicator, the attitude indicator, the altimeter and the vertical
 // speed indicator. Page 2: the turn coordinator, the heading indicator, the
 // course deviation indicator of NAV 1 and the tachometer, with their names
-// above them. The faces are black with white marks, as in the aircraft;
+// above them; dragging on the course deviation indicator turns its OBS.
+// Page 3: the radios: NAV 1 (with the DME), NAV 2, COM and ADF readouts,
+// each tuned by dragging on it (the left half the whole megahertz, the
+// right half the fraction), and the ADF's bearing dial. The faces are black with white marks, as in the aircraft;
 // needles are drawn by the panel in white, so the faces keep the places
 // where needles lie plain.
 //
@@ -22,11 +25,13 @@
 #include "platform/gdi.h"
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/panel.h"
+#include "tools/datagen/panel_canvas.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-constexpr int kWidth = 352;
+using namespace panelgen;
+
+constexpr int kWidth = 528;
 constexpr int kHeight = 72;
 constexpr int kPage = 176;
 constexpr int kDialY = 49;
@@ -36,6 +41,16 @@ constexpr int kFace = 20;   // radius of its face
 // Dial centres.
 constexpr int kAsiX = 22, kAiX = 66, kAltX = 110, kVsiX = 154;
 constexpr int kTcX = kPage + 22, kHdgX = kPage + 66, kCdiX = kPage + 110, kRpmX = kPage + 154;
+constexpr int kAdfX = 2 * kPage + 152;
+
+// The radio page: a label column, the readouts (each one a tuning knob) and
+// the DME beside NAV 1.
+constexpr int kRadioX = 2 * kPage;
+constexpr RECT kNav1Window{kRadioX + 28, 27, kRadioX + 80, 37};
+constexpr RECT kNav2Window{kRadioX + 28, 38, kRadioX + 80, 48};
+constexpr RECT kComWindow{kRadioX + 28, 49, kRadioX + 80, 59};
+constexpr RECT kAdfWindow{kRadioX + 28, 60, kRadioX + 80, 70};
+constexpr RECT kDmeWindow{kRadioX + 84, 27, kRadioX + 126, 37};
 
 // Calibrations of the flight model's values.
 constexpr double kAsiMax = 160.0;        // airspeed at the end of the scale
@@ -45,255 +60,6 @@ constexpr double kVsiValueFull = 50.0;   // its value there: 40 feet a minute to
 constexpr double kTurnStandard = -2.618; // the flight model's turn rate at a standard rate turn (right)
 constexpr double kRpmMax = 3500.0;
 
-// The palette: the panel's own colours first, the sky and ground colours
-// the attitude indicator looks for exactly.
-enum : uint8_t {
-    Black,
-    White,
-    Sky,
-    Ground,
-    Orange,
-    PanelGrey,
-    PanelLight,
-    PanelDark,
-    BezelColour,
-    FaceColour,
-    Green,
-    Yellow,
-    Red,
-    MidGrey,
-    LightGrey,
-    ScrewColour,
-    LabelColour,
-    ColourCount
-};
-
-const uint8_t kColours[ColourCount][3] = {
-    {0, 0, 0},       {255, 255, 255}, {2, 171, 232},   {84, 76, 76},    {255, 128, 64},  {62, 64, 70},
-    {92, 96, 104},   {34, 35, 39},    {18, 18, 20},    {8, 8, 10},      {40, 200, 64},   {250, 210, 40},
-    {230, 40, 40},   {140, 140, 146}, {205, 205, 210}, {120, 124, 132}, {225, 225, 200},
-};
-
-double Rad(double degrees)
-{
-    return degrees * kPi / 180.0;
-}
-
-class Canvas {
-public:
-    Canvas()
-    {
-        struct {
-            BITMAPINFOHEADER header;
-            RGBQUAD colours[256];
-        } info = {};
-        info.header.biSize = sizeof(BITMAPINFOHEADER);
-        info.header.biWidth = kWidth;
-        info.header.biHeight = -kHeight;
-        info.header.biPlanes = 1;
-        info.header.biBitCount = 8;
-        info.header.biClrUsed = 256;
-        for (int i = 0; i < 256; ++i)
-            info.colours[i] = Palette(i);
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits_, nullptr, 0);
-        SelectObject(dc_, bitmap_);
-        SetBkMode(dc_, TRANSPARENT);
-    }
-    ~Canvas()
-    {
-        DeleteDC(dc_);
-        DeleteObject(bitmap_);
-        for (HFONT f : fonts_)
-            DeleteObject(f);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    static RGBQUAD Palette(int i)
-    {
-        if (i < ColourCount)
-            return RGBQUAD{kColours[i][2], kColours[i][1], kColours[i][0], 0};
-        // The rest: a grey ramp, never used by the drawing.
-        const BYTE v = static_cast<BYTE>((i - ColourCount) * 255 / (255 - ColourCount));
-        return RGBQUAD{v, v, v, 0};
-    }
-    static COLORREF Ref(uint8_t c) { return RGB(kColours[c][0], kColours[c][1], kColours[c][2]); }
-
-    int Pitch() const { return (kWidth + 3) / 4 * 4; }
-    uint8_t* Row(int y) { return static_cast<uint8_t*>(bits_) + y * Pitch(); }
-
-    void Put(int x, int y, uint8_t c)
-    {
-        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
-            Row(y)[x] = c;
-    }
-    void Fill(int x1, int y1, int x2, int y2, uint8_t c)
-    {
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x)
-                Put(x, y, c);
-    }
-    // Every pixel whose centre lies within radius r of (cx, cy).
-    void Disc(double cx, double cy, double r, uint8_t c)
-    {
-        for (int y = static_cast<int>(cy - r - 1); y <= cy + r + 1; ++y)
-            for (int x = static_cast<int>(cx - r - 1); x <= cx + r + 1; ++x)
-                if (std::hypot(x - cx, y - cy) <= r)
-                    Put(x, y, c);
-    }
-    // A ring between two radii over screen angles a0..a1 (degrees, 0 right,
-    // clockwise).
-    void Arc(double cx, double cy, double r0, double r1, double a0, double a1, uint8_t c)
-    {
-        for (int y = static_cast<int>(cy - r1 - 1); y <= cy + r1 + 1; ++y)
-            for (int x = static_cast<int>(cx - r1 - 1); x <= cx + r1 + 1; ++x) {
-                const double d = std::hypot(x - cx, y - cy);
-                if (d < r0 || d > r1)
-                    continue;
-                double a = std::atan2(y - cy, x - cx) * 180.0 / kPi;
-                while (a < a0)
-                    a += 360.0;
-                if (a <= a1)
-                    Put(x, y, c);
-            }
-    }
-    // A radial mark at screen angle a (degrees) from radius r0 to r1.
-    void Tick(double cx, double cy, double a, double r0, double r1, uint8_t c, int width = 1)
-    {
-        const double ca = std::cos(Rad(a)), sa = std::sin(Rad(a));
-        const int steps = static_cast<int>((r1 - r0) * 3) + 1;
-        for (int i = 0; i <= steps; ++i) {
-            const double r = r0 + (r1 - r0) * i / steps;
-            const int x = static_cast<int>(std::lround(cx + ca * r));
-            const int y = static_cast<int>(std::lround(cy + sa * r));
-            Put(x, y, c);
-            if (width > 1) {
-                // The second pixel beside the mark, across it.
-                Put(static_cast<int>(std::lround(cx + ca * r - sa * 0.9)),
-                    static_cast<int>(std::lround(cy + sa * r + ca * 0.9)), c);
-            }
-        }
-    }
-    void Line(int x1, int y1, int x2, int y2, uint8_t c)
-    {
-        const int n = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
-        for (int i = 0; i <= n; ++i)
-            Put(x1 + (n ? (x2 - x1) * i / n : 0), y1 + (n ? (y2 - y1) * i / n : 0), c);
-    }
-    void Polygon(const std::vector<POINT>& points, uint8_t c)
-    {
-        HBRUSH brush = CreateSolidBrush(Ref(c));
-        HPEN pen = CreatePen(PS_SOLID, 1, Ref(c));
-        SelectObject(dc_, brush);
-        SelectObject(dc_, pen);
-        ::Polygon(dc_, points.data(), static_cast<int>(points.size()));
-        SelectObject(dc_, GetStockObject(NULL_BRUSH));
-        SelectObject(dc_, GetStockObject(BLACK_PEN));
-        DeleteObject(brush);
-        DeleteObject(pen);
-    }
-    // Text centred on (cx, cy).
-    void Text(const std::u16string& text, int cx, int cy, int height, int weight, uint8_t c)
-    {
-        LOGFONTW lf = {};
-        lf.lfHeight = -height;
-        lf.lfWeight = weight;
-        const std::u16string face = u"Tahoma";
-        std::copy(face.begin(), face.end(), lf.lfFaceName);
-        HFONT font = CreateFontIndirectW(&lf);
-        fonts_.push_back(font);
-        SelectObject(dc_, font);
-        SetTextColor(dc_, Ref(c));
-        SIZE extent = {};
-        GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &extent);
-        ExtTextOutW(dc_, cx - extent.cx / 2, cy - extent.cy / 2, 0, nullptr, text.c_str(),
-                    static_cast<UINT>(text.size()), nullptr);
-    }
-
-    // The file: file header, information header, 256 colours, rows
-    // bottom-up.
-    std::vector<uint8_t> File()
-    {
-        std::vector<uint8_t> out;
-        auto put16 = [&out](uint32_t v) {
-            out.push_back(v & 0xFF);
-            out.push_back((v >> 8) & 0xFF);
-        };
-        auto put32 = [&](uint32_t v) {
-            put16(v & 0xFFFF);
-            put16(v >> 16);
-        };
-        const uint32_t image = static_cast<uint32_t>(Pitch() * kHeight);
-        const uint32_t offset = 14 + 40 + 256 * 4;
-        put16(0x4D42);
-        put32(offset + image);
-        put32(0);
-        put32(offset);
-        put32(40);
-        put32(kWidth);
-        put32(kHeight);
-        put16(1);
-        put16(8);
-        put32(0);
-        put32(image);
-        put32(2835);
-        put32(2835);
-        put32(256);
-        put32(0);
-        for (int i = 0; i < 256; ++i) {
-            const RGBQUAD q = Palette(i);
-            out.push_back(q.rgbBlue);
-            out.push_back(q.rgbGreen);
-            out.push_back(q.rgbRed);
-            out.push_back(0);
-        }
-        for (int y = kHeight - 1; y >= 0; --y)
-            out.insert(out.end(), Row(y), Row(y) + Pitch());
-        return out;
-    }
-
-private:
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    void* bits_ = nullptr;
-    std::vector<HFONT> fonts_;
-};
-
-// A 3 x 5 pixel font for the numbers on the faces: at this size a drawn
-// font reads better than a scaled one.
-const char* SmallGlyph(char ch)
-{
-    switch (ch) {
-    case '0': return "####.##.##.####";
-    case '1': return ".#.##..#..#.###";
-    case '2': return "###..#####..###";
-    case '3': return "###..####..####";
-    case '4': return "#.##.####..#..#";
-    case '5': return "####..###..####";
-    case '6': return "####..####.####";
-    case '7': return "###..#..#..#..#";
-    case '8': return "####.#####.####";
-    case '9': return "####.####..####";
-    default: return "...............";
-    }
-}
-
-// Small text centred on (cx, cy), one column between letters.
-void SmallText(Canvas& c, const std::string& text, int cx, int cy, uint8_t colour)
-{
-    const int n = static_cast<int>(text.size());
-    const int width = n * 4 - 1;
-    int x0 = cx - width / 2;
-    const int y0 = cy - 2;
-    for (int i = 0; i < n; ++i, x0 += 4) {
-        const char* g = SmallGlyph(text[static_cast<size_t>(i)]);
-        for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 3; ++x)
-                if (g[y * 3 + x] == '#')
-                    c.Put(x0 + x, y0 + y, colour);
-    }
-}
 
 // ---- The faces ---------------------------------------------------------------
 
@@ -304,10 +70,12 @@ void PanelBackground(Canvas& c)
     // seam between the two pages.
     c.Fill(0, 0, kWidth, 1, PanelLight);
     c.Fill(0, kHeight - 1, kWidth, kHeight, PanelDark);
-    for (int y = 1; y < kHeight - 1; ++y)
+    for (int y = 1; y < kHeight - 1; ++y) {
         c.Put(kPage - 1, y, PanelDark);
+        c.Put(2 * kPage - 1, y, PanelDark);
+    }
     // Screws at the page corners.
-    for (int page = 0; page < 2; ++page) {
+    for (int page = 0; page < 3; ++page) {
         for (int x : {3, kPage - 5}) {
             c.Disc(page * kPage + x + 0.5, 3.5, 1.6, ScrewColour);
             c.Put(page * kPage + x, 3, PanelDark);
@@ -511,35 +279,41 @@ void PageTwoLabels(Canvas& c)
     c.Text(u"ENGINE", kRpmX, y, 8, FW_BOLD, LabelColour);
 }
 
+// The radio page's windows and labels; the readouts draw inside the
+// windows.
+void RadioPage(Canvas& c)
+{
+    c.Text(u"RADIOS", kRadioX + 64, 16, 8, FW_BOLD, LabelColour);
+    c.Text(u"ADF", kAdfX, 16, 8, FW_BOLD, LabelColour);
+    const RECT windows[] = {kNav1Window, kNav2Window, kComWindow, kAdfWindow, kDmeWindow};
+    for (const RECT& w : windows) {
+        c.Fill(w.left - 1, w.top - 1, w.right + 1, w.bottom + 1, PanelDark);
+        c.Fill(w.left, w.top, w.right, w.bottom, FaceColour);
+    }
+    const char16_t* labels[] = {u"NAV1", u"NAV2", u"COM", u"ADF"};
+    const RECT* rows[] = {&kNav1Window, &kNav2Window, &kComWindow, &kAdfWindow};
+    for (int i = 0; i < 4; ++i)
+        c.Text(labels[i], kRadioX + 14, (rows[i]->top + rows[i]->bottom) / 2, 7, FW_BOLD, White);
+    c.Text(u"DME", (kDmeWindow.left + kDmeWindow.right) / 2, 43, 7, FW_BOLD, White);
+}
+
+// The ADF's fixed card: the aircraft's nose at the top.
+void AdfDial(Canvas& c)
+{
+    const int cx = kAdfX, cy = kDialY;
+    Bezel(c, cx, cy);
+    for (int d = 0; d < 360; d += 10)
+        c.Tick(cx, cy, -90.0 + d, d % 30 == 0 ? 15.0 : 17.5, 19.6, d % 90 == 0 ? White : LightGrey);
+    c.Polygon({{cx - 2, cy - kBezel + 1}, {cx + 2, cy - kBezel + 1}, {cx, cy - 17}}, Orange);
+    c.Fill(cx - 4, cy, cx + 5, cy + 1, Orange);
+    c.Fill(cx, cy - 3, cx + 1, cy + 4, Orange);
+}
+
 // ---- The description -----------------------------------------------------------
 
 constexpr int kAttitudeRadius = 16;
 constexpr int kCardRadius = 19;
 constexpr int kObsRadius = 18;
-
-void Put32(uint8_t* p, int32_t v)
-{
-    const uint32_t u = static_cast<uint32_t>(v);
-    p[0] = u & 0xFF;
-    p[1] = (u >> 8) & 0xFF;
-    p[2] = (u >> 16) & 0xFF;
-    p[3] = (u >> 24) & 0xFF;
-}
-
-void PutF32(uint8_t* p, float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    Put32(p, static_cast<int32_t>(u));
-}
-
-void PutRect(uint8_t* p, int x1, int y1, int x2, int y2)
-{
-    Put32(p, x1);
-    Put32(p + 4, y1);
-    Put32(p + 8, x2);
-    Put32(p + 12, y2);
-}
 
 std::array<uint8_t, 64> Needle(const char* name, int kind, int cx, int cy, int length, double angleLow, double low,
                                double angleHigh, double high)
@@ -601,15 +375,25 @@ void FillCessna150(AirPanel& panel)
         Needle("VSI", 1, kVsiX, kDialY, 17, kPi, 0.0, kPi + Rad(170.0), kVsiValueFull),
         Needle("TURN", 10, kTcX, kDialY, 18, 0.0, 0.0, Rad(20.0), kTurnStandard),
         Needle("RPM", 5, kRpmX, kDialY, 17, Rad(135.0), 0.0, Rad(135.0 + 270.0), kRpmMax),
+        // The relative bearing is the needle's screen angle: 0 (ahead) up.
+        Needle("ADF", 7, kAdfX, kDialY, 17, 0.0, 0.0, 1.0, 1.0),
     };
-    panel.controls.clear();
+    const RECT none{0, 0, 0, 0};
+    panel.controls = {
+        ControlRecord(RECT{kCdiX - kBezel, kDialY - kBezel, kCdiX + kBezel, kDialY + kBezel}, none, 0),
+        ControlRecord(kNav1Window, none, 2),
+        ControlRecord(kNav2Window, none, 3),
+        ControlRecord(kComWindow, none, 11),
+        ControlRecord(kAdfWindow, none, 4),
+        ControlRecord(kDmeWindow, none, 7),
+    };
 }
 
 } // namespace
 
 bool WritePanels(const std::string& folder)
 {
-    Canvas c;
+    Canvas c(kWidth, kHeight);
     PanelBackground(c);
     CompassWindow(c);
     Airspeed(c);
@@ -621,7 +405,9 @@ bool WritePanels(const std::string& folder)
     CourseIndicator(c, kObsRadius);
     Tachometer(c);
     PageTwoLabels(c);
-    return WriteDataFile(folder, "panels/C150.bmp", c.File());
+    RadioPage(c);
+    AdfDial(c);
+    return WriteDataFile(folder, "panels/C150.bmp", c.File()) && WriteRallyePanel(folder);
 }
 
 void FillPanelDescription(AirPanel& panel)
@@ -629,4 +415,6 @@ void FillPanelDescription(AirPanel& panel)
     const char* name = reinterpret_cast<const char*>(panel.record.data() + 4);
     if (std::strncmp(name, "C150", 80) == 0)
         FillCessna150(panel);
+    else
+        FillRallyePanel(panel);
 }

@@ -81,6 +81,7 @@ UINT MapKey(const SDL_Keysym& k) {
         case SDLK_END: return VK_END;
         case SDLK_PAGEUP: return VK_PRIOR;
         case SDLK_PAGEDOWN: return VK_NEXT;
+        case SDLK_PRINTSCREEN: return VK_SNAPSHOT;  // the HSI's zoom in
         case SDLK_INSERT: return VK_INSERT;
         case SDLK_DELETE: return VK_DELETE;
         case SDLK_KP_PLUS: return VK_ADD;
