@@ -172,11 +172,13 @@ void CInstrumentPanel::SwipePage(POINT p)
         return;
     POINT s = p;
     ClientToScreen(m_hWnd, &s);
+    // Half the screen's width of scroll moves the surface, which sits at
+    // twice the offset, by one page.
     const INT width = screen.right - screen.left;
     if (s.x > (screen.left + screen.right) / 2)
-        m_pOwner->m_Scroll.x -= width;
+        m_pOwner->m_Scroll.x -= width / 2;
     else
-        m_pOwner->m_Scroll.x += width;
+        m_pOwner->m_Scroll.x += width / 2;
 }
 
 void CInstrumentPanel::DrawRubberBand(POINT p)

@@ -191,7 +191,10 @@ void CPanelWindow::ShowPage()
 {
     const INT rw = m_Client.right - m_Client.left;
     const INT rh = m_Client.bottom - m_Client.top;
-    m_Scroll.x = m_nPageColumns > 1 ? -((m_Surface.m_nWidth - rw) * m_nPageColumn / m_nPageColumns) : 0;
+    // The surface sits at twice the scroll offset: half a width of scroll
+    // per page lands every page, also beyond the second, on its columns
+    // (the last one held to the panel's end by the layout).
+    m_Scroll.x = m_nPageColumns > 1 ? -(rw * m_nPageColumn / 2) : 0;
     m_Scroll.y = m_nPageRows > 1 ? -((m_Surface.m_nHeight - rh) * m_nPageRow / m_nPageRows) : 0;
     OnSize(0, 0, 0);
 }

@@ -1,5 +1,5 @@
 // The Cessna 150's panel from the generated program folder at fixed flight
-// states, both pages, as shown on the screen.
+// states, all three pages, as shown on the screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,6 +62,18 @@ protected:
         fm.m_MeanThrottle = (s.rpm - 600.0) / 21.0;
         fm.m_PreviousRpm = s.rpm;
         fm.m_Nav[0].m_SelectedCourse = 60 * kDeg;
+        // The radios: NAV1 on a VOR 12.2 nm away (the DME), the ADF on an
+        // NDB to the north-west, NAV2 and COM tuned without a station.
+        fm.m_Nav[0].m_Frequency = 113.90;
+        fm.m_Nav[0].m_Range = 40.0;
+        fm.m_Nav[0].m_StationX = 9000000;
+        fm.m_Nav[0].m_StationY = 6300000;
+        fm.m_Nav[1].m_Frequency = 110.30;
+        fm.m_Adf.m_Frequency = 379.0;
+        fm.m_Adf.m_Range = 25.0;
+        fm.m_Adf.m_StationX = -4500000;
+        fm.m_Adf.m_StationY = 4500000;
+        fm.m_ComFrequency = 128.70;
     }
 
     // The panel's rows of the screen.
@@ -85,13 +97,13 @@ const FlightState kStates[] = {
     {"descending_left", 290.0, -40.0, -0.1, 120.0, 1850.0, -1000.0, 1.309, 1800.0},
 };
 
-TEST_F(GoldenPanelTest, BothPagesAtFixedFlightStates)
+TEST_F(GoldenPanelTest, EveryPageAtFixedFlightStates)
 {
     ASSERT_EQ(height_, 72);
-    ASSERT_EQ(Surface().m_nWidth, 352);
+    ASSERT_EQ(Surface().m_nWidth, 528);
     for (const FlightState& s : kStates) {
         SCOPED_TRACE(s.name);
-        for (int page = 0; page < 2; ++page) {
+        for (int page = 0; page < 3; ++page) {
             Fly(s);
             panel_.RedrawPanel(1);
             Settle();
