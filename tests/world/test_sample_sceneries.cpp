@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include <cmath>
+
 #include "core/datafile.h"
+#include "core/frequency.h"
 #include "core/fixed.h"
 #include "flight/flight_model.h"
 #include "render/clip.h"
@@ -19,6 +22,7 @@
 #include "world/clouds.h"
 #include "world/terrain.h"
 #include "world/world.h"
+#include "world/world_navaids.h"
 
 namespace {
 
@@ -35,6 +39,40 @@ protected:
         g_ProgramFolder = CWString();
     }
 };
+
+// A frequency the panel's knobs reach: whole steps of `step` within the band.
+bool OnGrid(double f, double lo, double hi, double step)
+{
+    const double steps = std::floor((f - lo) / step + 0.5);
+    return f >= lo - 1e-6 && f <= hi + 1e-6 && FrequenciesEqual(f, lo + steps * step);
+}
+
+TEST_F(SampleSceneryTest, NewYorksFrequenciesLieOnTheKnobsGrids)
+{
+    CWorld world(u"New York", nullptr, 1);
+    const CWorldNavaids navaids(&world);
+    ASSERT_EQ(navaids.GetNavaidCount(), world.m_nNavaids);
+    for (int i = 0; i < navaids.GetNavaidCount(); ++i) {
+        const NavStation n = navaids.GetNavaid(i);
+        const double f = n.frequency;
+        if (n.kind == NAVAID_NDB)
+            EXPECT_TRUE(OnGrid(f, 190.0, 1600.0, 1.0)) << world.m_pNavaids[i].ident << " " << f;
+        else
+            EXPECT_TRUE(OnGrid(f, 108.0, 117.95, 0.05)) << world.m_pNavaids[i].ident << " " << f;
+        // A knob's sum of whole megahertz and steps finds the station.
+        CNavReceiver nav;
+        const double whole = std::floor(f);
+        const double knob = whole + static_cast<float>(static_cast<int>(std::lround((f - whole) * 20.0)) * 0.05f);
+        EXPECT_EQ(nav.Tune(n.kind == NAVAID_NDB ? f : knob, &navaids), 1) << f;
+    }
+    for (int i = 0; i < world.m_nAirports; ++i) {
+        const ScnAirport& a = world.m_pAirports[i];
+        for (float f : {a.multicom, a.approx, a.depart, a.tower, a.ground, a.clearance, a.atis}) {
+            if (f != 0.0f)
+                EXPECT_TRUE(OnGrid(f, 118.0, 136.95, 0.05)) << a.ident << " " << f;
+        }
+    }
+}
 
 TEST_F(SampleSceneryTest, NewYorkHasItsAirportsNavaidsStationsAndTerrain)
 {
