@@ -24,7 +24,7 @@ public:
 
     // Draws the content offscreen (the bitmap made on first use) and copies
     // it to the control's corner on the holder's DC. A display of no width
-    // or height draws nothing.
+    // or height is skipped: no bitmap, no drawing.
     void Draw(CInstrumentPanel* panel, CWindowDc* dc) override;
     // Strictly more than the interval since the last drawing.
     INT NeedsRedraw() override;

@@ -205,3 +205,54 @@ POINT PanelTest::Screen(int x, int y) const
     ClientToScreen(panel_.m_Surface.m_hWnd, &p);
     return p;
 }
+
+WORD TestKeyHost::pressed[320];
+WORD TestKeyHost::held[320];
+int TestKeyHost::clicks = 0;
+
+TestKeyHost::TestKeyHost() : host_(NullFlightHost())
+{
+    std::memset(pressed, 0, sizeof pressed);
+    std::memset(held, 0, sizeof held);
+    clicks = 0;
+    host_.pressedKeys = [] { return pressed; };
+    host_.heldKeys = [] { return held; };
+    host_.playCue = [](FlightCue cue) {
+        if (cue == FlightCue::Click)
+            ++clicks;
+    };
+    SetFlightHost(&host_);
+}
+
+TestKeyHost::~TestKeyHost()
+{
+    SetFlightHost(nullptr);
+}
+
+std::vector<uint32_t> PanelTest::Shown() const
+{
+    std::vector<uint32_t> pixels;
+    const uint32_t* screen = plat::ScreenPixelsForTest();
+    RECT r;
+    GetWindowRect(panel_.m_hWnd, &r);
+    for (int y = r.top; y < r.bottom; ++y)
+        pixels.insert(pixels.end(), screen + y * 176, screen + y * 176 + 176);
+    return pixels;
+}
+
+int PanelTest::LoadAircraftPanel(const WCHAR* name)
+{
+    UseProgramFolder();
+    CWString path = g_ProgramFolder;
+    path += u"aircraft\\";
+    path += name;
+    path += u".air";
+    EXPECT_EQ(file_.Read(path), 1);
+    panel_.SetPanel(fm_.get(), &file_);
+    RECT client;
+    GetClientRect(host_.m_hWnd, &client);
+    const int height = panel_.GetCurrentHeight();
+    MoveWindow(panel_.m_hWnd, 0, client.bottom - height, client.right, height, 1);
+    Settle();
+    return height;
+}

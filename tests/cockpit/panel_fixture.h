@@ -12,6 +12,7 @@
 
 #include "cockpit/panel_window.h"
 #include "flight/air_file.h"
+#include "flight/flight_host.h"
 #include "flight/flight_model.h"
 #include "tests/support/tempdir.h"
 #include "ui/window.h"
@@ -56,6 +57,23 @@ public:
     int Crash() override { return 0; }
 };
 
+// A flight host whose key flags the test owns, counting the clicks; set
+// from construction to destruction.
+class TestKeyHost {
+public:
+    TestKeyHost();
+    ~TestKeyHost();
+    TestKeyHost(const TestKeyHost&) = delete;
+    TestKeyHost& operator=(const TestKeyHost&) = delete;
+
+    static WORD pressed[320];
+    static WORD held[320];
+    static int clicks;
+
+private:
+    FlightHost host_;
+};
+
 // A clean platform, a program folder of the test's own (or the generated
 // program folder), a maximised host window and a panel window in the bottom
 // `panelHeight` rows of it showing a flight model.
@@ -71,6 +89,9 @@ protected:
     void Load(std::vector<CPanelDescriptionImage> descriptions);
     // Uses the generated program folder (the Cessna 150's panel).
     void UseProgramFolder();
+    // Loads the panel of the generated aircraft file aircraft\<name>.air and
+    // lays the panel window out as tall as it; returns that height.
+    int LoadAircraftPanel(const WCHAR* name);
     // Runs the loop until nothing waits.
     void Settle();
     // The surface's top-left corner in the panel window.
@@ -79,6 +100,8 @@ protected:
     POINT Screen(int x, int y) const;
 
     CInstrumentPanel& Surface() { return panel_.m_Surface; }
+    // The screen's rows where the panel window lies, 176 pixels each.
+    std::vector<uint32_t> Shown() const;
 
     TempDir dir_;
     CWString savedFolder_;

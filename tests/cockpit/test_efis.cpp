@@ -21,42 +21,18 @@ namespace {
 
 constexpr double kDeg = 3.14159265358979 / 180.0;
 
-WORD g_Pressed[320];
-WORD g_Held[320];
-
 class EfisTest : public PanelTest {
 protected:
     void SetUp() override
     {
         PanelTest::SetUp();
-        std::memset(g_Pressed, 0, sizeof g_Pressed);
-        std::memset(g_Held, 0, sizeof g_Held);
-        host_ = NullFlightHost();
-        host_.pressedKeys = [] { return g_Pressed; };
-        host_.heldKeys = [] { return g_Held; };
-        SetFlightHost(&host_);
-        UseProgramFolder();
-        CWString path = g_ProgramFolder;
-        path += u"aircraft\\Socata Rallye.air";
-        ASSERT_EQ(file_.Read(path), 1);
-        panel_.SetPanel(fm_.get(), &file_);
-        RECT client;
-        GetClientRect(host_window().m_hWnd, &client);
-        height_ = panel_.GetCurrentHeight();
-        MoveWindow(panel_.m_hWnd, 0, client.bottom - height_, client.right, height_, 1);
-        Settle();
+        height_ = LoadAircraftPanel(u"Socata Rallye");
         for (int i = 0; i < Surface().GetInstrumentCount(); ++i) {
             if (auto* h = dynamic_cast<CEfisHSI*>(Surface().GetInstrument(i)))
                 hsi_ = h;
         }
         ASSERT_NE(hsi_, nullptr);
     }
-    void TearDown() override
-    {
-        SetFlightHost(nullptr);
-        PanelTest::TearDown();
-    }
-    HostWindow& host_window() { return PanelTest::host_; }
 
     void Fly(double headingDeg, double knots, double feet, double feetPerMinute)
     {
@@ -83,16 +59,6 @@ protected:
         fm.m_Adf.m_StationX = -4500000;
         fm.m_Adf.m_StationY = 4500000;
     }
-    std::vector<uint32_t> Shown()
-    {
-        std::vector<uint32_t> pixels;
-        const uint32_t* screen = plat::ScreenPixelsForTest();
-        RECT r;
-        GetWindowRect(panel_.m_hWnd, &r);
-        for (int y = r.top; y < r.bottom; ++y)
-            pixels.insert(pixels.end(), screen + y * 176, screen + y * 176 + 176);
-        return pixels;
-    }
     // One of the panel's 500 ms passes.
     void Pass()
     {
@@ -100,7 +66,7 @@ protected:
         panel_.RedrawPanel(0);
     }
 
-    FlightHost host_{};
+    TestKeyHost keys_;
     CEfisHSI* hsi_ = nullptr;
     int height_ = 0;
 };
@@ -173,7 +139,7 @@ TEST_F(EfisTest, AnHsiKeyTappedBetweenDrawingsStillActs)
     const POINT centre = RectCentre(mode->m_Rect);
     ASSERT_EQ(mode->PointerDown(centre.x, centre.y), 1);
     mode->PointerUp(centre.x, centre.y);
-    std::memset(g_Pressed, 0, sizeof g_Pressed);
+    std::memset(TestKeyHost::pressed, 0, sizeof TestKeyHost::pressed);
     for (int i = 0; i < 5; ++i)
         Pass();
     EXPECT_EQ(hsi_->m_Mode, 1);
@@ -184,9 +150,9 @@ TEST_F(EfisTest, AnHsiKeyTappedBetweenDrawingsStillActs)
 
     // The desktop's keys arrive the same way.
     NoteEfisKeys(nullptr);
-    g_Pressed[kHsiZoomOutAction] = 1;
-    NoteEfisKeys(g_Pressed);
-    g_Pressed[kHsiZoomOutAction] = 0;
+    TestKeyHost::pressed[kHsiZoomOutAction] = 1;
+    NoteEfisKeys(TestKeyHost::pressed);
+    TestKeyHost::pressed[kHsiZoomOutAction] = 0;
     for (int i = 0; i < 5; ++i)
         Pass();
     EXPECT_EQ(hsi_->m_ZoomShift, 20);
@@ -195,17 +161,17 @@ TEST_F(EfisTest, AnHsiKeyTappedBetweenDrawingsStillActs)
 TEST_F(EfisTest, ZoomKeysHeldStayWithinTheLimits)
 {
     Fly(0.0, 100.0, 3500.0, 0.0);
-    g_Pressed[kHsiZoomOutAction] = 1;
+    TestKeyHost::pressed[kHsiZoomOutAction] = 1;
     for (int i = 0; i < 12; ++i)
         panel_.RedrawPanel(1);
     EXPECT_EQ(hsi_->m_ZoomShift, CEfisHSI::kMaxZoom);
-    g_Pressed[kHsiZoomOutAction] = 0;
-    g_Pressed[kHsiZoomInAction] = 1;
+    TestKeyHost::pressed[kHsiZoomOutAction] = 0;
+    TestKeyHost::pressed[kHsiZoomInAction] = 1;
     for (int i = 0; i < 12; ++i)
         panel_.RedrawPanel(1);
     EXPECT_EQ(hsi_->m_ZoomShift, CEfisHSI::kMinZoom);
     // Zoom in and mode together: only one is taken per drawing.
-    g_Pressed[kHsiModeAction] = 1;
+    TestKeyHost::pressed[kHsiModeAction] = 1;
     panel_.RedrawPanel(1);
     EXPECT_EQ(hsi_->m_Mode, 0);
 }

@@ -14,22 +14,6 @@
 
 namespace {
 
-WORD g_Pressed[320];
-WORD g_Held[320];
-int g_Clicks = 0;
-
-FlightHost KeysHost()
-{
-    FlightHost host = NullFlightHost();
-    host.pressedKeys = [] { return g_Pressed; };
-    host.heldKeys = [] { return g_Held; };
-    host.playCue = [](FlightCue cue) {
-        if (cue == FlightCue::Click)
-            ++g_Clicks;
-    };
-    return host;
-}
-
 // The source rectangle of the last control record added.
 void SetSource(CPanelDescriptionImage& d, int x1, int y1, int x2, int y2)
 {
@@ -38,21 +22,6 @@ void SetSource(CPanelDescriptionImage& d, int x1, int y1, int x2, int y2)
 
 class ControlTest : public PanelTest {
 protected:
-    void SetUp() override
-    {
-        PanelTest::SetUp();
-        std::memset(g_Pressed, 0, sizeof g_Pressed);
-        std::memset(g_Held, 0, sizeof g_Held);
-        g_Clicks = 0;
-        host_table_ = KeysHost();
-        SetFlightHost(&host_table_);
-    }
-    void TearDown() override
-    {
-        SetFlightHost(nullptr);
-        PanelTest::TearDown();
-    }
-
     // A control of its own, not in a panel: down at (x, y), dragged by
     // (dx, dy).
     static void Drag(CPanelControl& c, INT x, INT y, INT dx, INT dy)
@@ -63,7 +32,7 @@ protected:
     }
     CPanelControl Knob(INT kind) { return CPanelControl(&Surface(), 100, 10, 150, 30, 0, 0, 0, 0, kind, 0); }
 
-    FlightHost host_table_{};
+    TestKeyHost keys_;
 };
 
 constexpr INT kRight = 140;  // right of the knob's centre: the fraction
@@ -215,28 +184,27 @@ TEST_F(PanelControlsTest, KeyButtonPressesItsActionWithAClickAndLightsItsLamp)
     CPanelControl* key = Control(1);
     const uint32_t unlit = Shown(50, 15);
     EXPECT_EQ(key->PointerDown(50, 15), 1);
-    EXPECT_EQ(g_Pressed[120], 1);
-    EXPECT_EQ(g_Held[120], 1);
-    EXPECT_EQ(g_Clicks, 1);
+    EXPECT_EQ(TestKeyHost::pressed[120], 1);
+    EXPECT_EQ(TestKeyHost::held[120], 1);
+    EXPECT_EQ(TestKeyHost::clicks, 1);
     EXPECT_NE(Shown(50, 15), unlit);  // lit while pressed
     key->PointerUp(50, 15);
-    EXPECT_EQ(g_Held[120], 0);
-    g_Pressed[120] = 0;
+    EXPECT_EQ(TestKeyHost::held[120], 0);
+    TestKeyHost::pressed[120] = 0;
     EXPECT_EQ(Shown(50, 15), unlit);
 }
 
-TEST_F(PanelControlsTest, GearLampFollowsTheGear)
+TEST_F(PanelControlsTest, GearLampIsLitWhileTheGearIsNotDown)
 {
-    fm_->m_GearDownCommand = 1;
-    fm_->m_GearExtension = 1.0;
-    const bool down = fm_->IsGearDown();
     const uint32_t panelColour = Shown(5, 15);
-    EXPECT_EQ(Shown(20, 15) == panelColour, down);
-    fm_->m_GearDownCommand = 0;
+    // Down: a wheel and the gear out; the button shows the panel unchanged.
+    fm_->m_ContactPoints.Add(new CForceElement(CVector3(0.0, -1.0, 0.0), CVector3(0.0, 1.0, 0.0)));
+    fm_->m_GearExtension = 1.0;
+    ASSERT_TRUE(fm_->IsGearDown());
+    EXPECT_EQ(Shown(20, 15), panelColour);
+    // Up: the lit image.
     fm_->m_GearExtension = 0.0;
-    fm_->m_GearTravelTime = 1000.0;
-    if (!fm_->IsGearDown())
-        EXPECT_NE(Shown(20, 15), panelColour);
+    EXPECT_NE(Shown(20, 15), panelColour);
 }
 
 TEST_F(PanelControlsTest, BalanceBallIsHeldToHalfItsWidth)

@@ -27,16 +27,7 @@ protected:
     void SetUp() override
     {
         PanelTest::SetUp();
-        UseProgramFolder();
-        CWString path = g_ProgramFolder;
-        path += u"aircraft\\Cessna 150.air";
-        ASSERT_EQ(file_.Read(path), 1);
-        panel_.SetPanel(fm_.get(), &file_);
-        RECT client;
-        GetClientRect(host_.m_hWnd, &client);
-        height_ = panel_.GetCurrentHeight();
-        MoveWindow(panel_.m_hWnd, 0, client.bottom - height_, client.right, height_, 1);
-        Settle();
+        height_ = LoadAircraftPanel(u"Cessna 150");
     }
 
     void Fly(const FlightState& s)
@@ -74,18 +65,6 @@ protected:
         fm.m_Adf.m_StationX = -4500000;
         fm.m_Adf.m_StationY = 4500000;
         fm.m_ComFrequency = 128.70;
-    }
-
-    // The panel's rows of the screen.
-    std::vector<uint32_t> Shown()
-    {
-        std::vector<uint32_t> pixels;
-        const uint32_t* screen = plat::ScreenPixelsForTest();
-        RECT r;
-        GetWindowRect(panel_.m_hWnd, &r);
-        for (int y = r.top; y < r.bottom; ++y)
-            pixels.insert(pixels.end(), screen + y * 176, screen + y * 176 + 176);
-        return pixels;
     }
 
     int height_ = 0;
