@@ -248,4 +248,15 @@ TEST(KeyScript, ParsesEveryActionAndNamesTheBadLine) {
     }
 }
 
+TEST(KeyScript, NamesTheHsiKeys)
+{
+    std::vector<plat::ScheduledEvent> ev;
+    std::string err;
+    ASSERT_TRUE(plat::ParseKeyScript("100 key INS\n200 key DEL\n300 key PRTSC\n", 0, &ev, &err)) << err;
+    ASSERT_EQ(ev.size(), 6u);
+    EXPECT_EQ(ev[0].vk, 0x2Du);
+    EXPECT_EQ(ev[2].vk, 0x2Eu);
+    EXPECT_EQ(ev[4].vk, 0x2Cu);
+}
+
 }  // namespace
