@@ -9,6 +9,7 @@
 #include "flight/nav_receiver.h"
 #include "world/scenery_file.h"
 #include "world/world.h"
+#include "world/world_navaids.h"
 
 namespace {
 
@@ -51,20 +52,7 @@ float NavaidBearingDegrees(const CWorld* world, const ScnNavaid* navaid)
 
 void TuneReceiver(const CWorld* world, CNavReceiver& receiver, double frequency)
 {
-    receiver.m_Frequency = frequency;
-    const ScnNavaid* navaid = FindNavaidByFrequency(world, static_cast<float>(frequency));
-    if (!navaid) {
-        receiver.m_Range = 0.0;
-        receiver.m_ToFrom = -1;
-        return;
-    }
-    receiver.m_StationX = navaid->x;
-    receiver.m_StationY = navaid->z;
-    receiver.m_Range = navaid->range;
-    receiver.m_GlideAngle = navaid->glideAngle;
-    receiver.m_StationCourse = navaid->course;
-    receiver.m_BackCourse = navaid->backCourse;
-    receiver.m_GlideSlopeOffset = navaid->glideOffset;
-    receiver.m_StationKind = navaid->kind;
+    const CWorldNavaids navaids(world);
+    receiver.Tune(frequency, &navaids);
 }
 
