@@ -21,7 +21,7 @@ namespace {
 
 class BenchOwner : public CObject3D {
 public:
-    int Crash() override { return 0; }
+    int Crash(double) override { return 0; }
 };
 
 struct PanelRig {

@@ -1,9 +1,10 @@
-// Names typed by the user that become a file's name inside a data folder.
+// Names that become parts of paths (a situation, a scenery, an aircraft, a
+// tow plane): a name from a file, a setting or a dialog must name one file
+// in its folder, never a path of its own.
 #pragma once
 
 #include "platform/types.h"
 
-// 1 when the name can be a file name in a folder of the program: not empty,
-// no path separator ('\' or '/'), no drive colon, no "..", no control
-// character. Else 0.
-BOOL IsValidFileName(const WCHAR* name);
+// 1 when the name is not empty and holds no '\' or '/', no "..", no ':' and
+// no control character (below 32, or 127).
+int IsSafeFileName(const WCHAR* name);

@@ -4,3 +4,7 @@
 void CAutoPilot::SetParameters(const CAutopilotParameterSet&) {}
 
 INT CAutoPilot::Fly(CFlightModel*, double) { return 1; }
+
+void CAutoPilot::BuildProgram(CFlightModel*, double) {}
+
+void CAutoPilot::BuildClimbProgram(CFlightModel*, double) {}

@@ -32,6 +32,11 @@ public:
     // Flies one flight-model step. Returns non-zero when the physics step
     // goes on, 0 when it ends the tick.
     INT Fly(CFlightModel* model, double dt);
+    // Stand-ins until the tow pilot's programs are built: the tow program
+    // and the climb to 200 above the ground (tens of feet) of a tow plane
+    // that tows nothing. Neither builds a step yet.
+    void BuildProgram(CFlightModel* model, double groundHeight);
+    void BuildClimbProgram(CFlightModel* model, double groundHeight);
 
     CPointerArray m_Program;
     INT m_nCurrentStep = -1;

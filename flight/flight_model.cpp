@@ -248,11 +248,9 @@ void CFlightModel::Crash(double impact)
         return;
     if (IsSoundSource())
         GetFlightHost().playCue(FlightCue::Crash);
-    // The aircraft object's crash takes no impact value: it only needs to
-    // know that it crashed.
-    (void)impact;
+    // The aircraft object spreads its wreck by the impact value.
     if (m_Body.m_pOwner)
-        m_Body.m_pOwner->Crash();
+        m_Body.m_pOwner->Crash(impact);
     m_Crashed = 1;
     m_CrashTick = GetTickCount();
 }

@@ -20,6 +20,7 @@
 #include "platform/types.h"
 
 class CPlacement;
+class CFileStream;
 class CModel;
 class CFlightView;
 class CAtcStation;
@@ -141,6 +142,14 @@ public:
     void SetHandoffPending();
     void SetComFrequency(double mhz);
     void Crash(double impact);
+
+    // The flight state record (flight_state.cpp). WriteState returns 1 when
+    // every field was written. ReadState takes the fields into a model
+    // loaded from its aircraft file, then brings the derived state up to
+    // date (previous RPM 0, the COM frequency set, a rigid-body step of no
+    // time).
+    int WriteState(CFileStream& stream);
+    void ReadState(CFileStream& stream);
     void SetAttitude(double first, double second, double third);
 
     CRigidBody m_Body;

@@ -28,7 +28,7 @@ namespace {
 
 class FuzzOwner : public CObject3D {
 public:
-    int Crash() override { return 0; }
+    int Crash(double) override { return 0; }
 };
 
 CPanelDescriptionImage ImageOf(const uint8_t* data, size_t size)

@@ -2,6 +2,7 @@
 #include "platform/files.h"
 
 #include <errno.h>
+#include <stdio.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,7 +135,29 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh) {
 BOOL CloseHandle(HANDLE handle) {
     auto it = Files().find(reinterpret_cast<uintptr_t>(handle));
     if (it == Files().end()) return FALSE;
-    close(it->second.fd);
+    const int closed = close(it->second.fd);
     Files().erase(it);
-    return TRUE;
+    // A write the system could not finish shows at the close too.
+    return closed == 0 || errno == EINTR ? TRUE : FALSE;
+}
+
+BOOL DeleteFileW(LPCWSTR path) {
+    if (!path || !*path) return FALSE;
+    const std::string native = plat::ResolvePath(path);
+    struct stat st;
+    if (stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FALSE;
+    return unlink(native.c_str()) == 0 ? TRUE : FALSE;
+}
+
+BOOL MoveFileW(LPCWSTR existing, LPCWSTR replaced) {
+    if (!existing || !*existing || !replaced || !*replaced) return FALSE;
+    const std::string from = plat::ResolvePath(existing);
+    struct stat st;
+    if (stat(from.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return FALSE;
+    // The target resolves to the file already there whatever its case, so
+    // the rename replaces it rather than leaving two names that differ only
+    // in case.
+    const std::string to = plat::ResolvePath(replaced);
+    if (stat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return FALSE;
+    return rename(from.c_str(), to.c_str()) == 0 ? TRUE : FALSE;
 }

@@ -70,6 +70,15 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
 // Closes a file handle; FALSE (and nothing else) for an invalid or dead one.
 BOOL CloseHandle(HANDLE handle);
 
+// Deletes a file; FALSE when it is missing, is a folder or cannot be
+// removed.
+BOOL DeleteFileW(LPCWSTR path);
+// Renames a file. A file already at the new name, matched without regard to
+// case, is replaced in one step (the rename is atomic on one file system),
+// so a reader sees either the old file or the new one. FALSE when the
+// source is missing or a folder, the target is a folder, or the rename
+// fails.
+BOOL MoveFileW(LPCWSTR existing, LPCWSTR replaced);
 // Folder listing: "*" matches any run and "?" any one character, without
 // regard to case. Names come in a fixed order (case-insensitive, then byte
 // order) so that runs repeat; "." and ".." are not listed. Returns

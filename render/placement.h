@@ -19,9 +19,10 @@ public:
     CPlacement& operator=(const CPlacement&) = delete;
 
     // What a flight model asks of the object it moves: whether the keys fly
-    // it, its crash, the impact of a touchdown, the smoke trail switch.
+    // it, its crash (with the impact value, which spreads the wreck), the
+    // impact of a touchdown, the smoke trail switch.
     virtual int IsUserAircraft() { return 0; }
-    virtual int Crash() { return 0; }
+    virtual int Crash(double) { return 0; }
     virtual void OnSimulate(double) {}
     virtual void SetSmokeTrail(int) {}
     virtual int GetSmokeTrail() { return 0; }

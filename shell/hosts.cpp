@@ -160,6 +160,16 @@ const WorldHost kWorldHost = {
 
     ReadInt,
     ReadString,
+
+    []() -> CSimView* { return g_pMainWindow ? &g_pMainWindow->m_View : nullptr; },
+    [](float hour) {
+        if (g_pMainWindow)
+            g_pMainWindow->SetDayHour(hour);
+    },
+    [] {
+        if (g_pMainWindow)
+            ScheduleTempReload(g_pMainWindow);
+    },
 };
 
 } // namespace

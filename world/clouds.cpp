@@ -149,6 +149,8 @@ void CWorld::PurgeCloudThermals(CPointerArray& thermals)
     for (int i = 0; i < thermals.GetSize();) {
         CThermal* t = static_cast<CThermal*>(thermals[i]);
         if (t && t->m_pOwner) {
+            // The circlers live in the tree: they go with their thermal.
+            t->ClearCirclers(this);
             delete t;
             thermals.RemoveAt(i);
         } else {

@@ -37,3 +37,9 @@ void CWorld::ApplyThermals(CSimView*)
 void CWorld::DrawTowRope(CSimView*)
 {
 }
+
+// Stand-in of the winch launch until the towing work builds it: no cable is
+// attached.
+void CWorld::AttachWinch(double, double, double)
+{
+}

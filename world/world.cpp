@@ -141,7 +141,8 @@ void CWorld::SimulateAircraft(CSimView* view, int dtMs)
 {
     if (dtMs > 120)
         dtMs = 120;
-    // The array of computer-flown aircraft stays empty.
+    for (int i = 0; i < m_AIAircraft.GetSize(); ++i)
+        static_cast<CAIAircraft*>(m_AIAircraft[i])->SimulateStep(view, dtMs, m_pCameraObject == m_AIAircraft[i]);
     if (m_pTowFlightModel)
         m_pTowFlightModel->Tick(view, dtMs, m_pTowPlane && m_pCameraObject == m_pTowPlane);
     if (!m_pUserFlightModel)
@@ -196,6 +197,22 @@ void CWorld::RemoveObject(CObject3D* object)
     if (CUserAircraft* user = static_cast<CUserAircraft*>(m_pUserObject))
         if (user->m_pCurrentTarget == object)
             user->m_pCurrentTarget = nullptr;
+    // After the target swap the user-aircraft field may name the object
+    // going away: the user's own aircraft takes its place again.
+    if (m_pUserAircraft == object)
+        m_pUserAircraft = static_cast<CUserAircraft*>(m_pUserObject);
+    if (m_pCameraObject == object)
+        m_pCameraObject = m_pUserObject;
+    if (m_pTowPlane == object) {
+        m_pTowPlane = nullptr;
+        m_pTowFlightModel = nullptr;
+        m_bTowActive = 0;
+    }
+    for (int i = 0; i < m_AIAircraft.GetSize(); ++i)
+        if (m_AIAircraft[i] == object) {
+            m_AIAircraft.RemoveAt(i);
+            break;
+        }
     m_Root.Remove(object, 1);
 }
 

@@ -24,6 +24,7 @@ class CCloud;
 class CHeightMap;
 class CTrafficList;
 class CUserAircraft;
+class CAIAircraft;
 class CFlightModel;
 class CMeshPart;
 class CTerrainLifts;
@@ -103,7 +104,8 @@ public:
     void ClearObjects();
     void WrapClouds(INT x, INT y, INT z);
     void CreateTerrainThermals(const CSceneryFile& scenery);
-    static void PurgeCloudThermals(CPointerArray& thermals);
+    // Deletes the thermals that clouds carry, their circlers first.
+    void PurgeCloudThermals(CPointerArray& thermals);
     void DeleteThermals();
 
     // Terrain.
@@ -130,6 +132,13 @@ public:
     void TowPilotSetHeading(double degrees);
     void TowPilotSetAltitude(double feet);
     void TowPilotFollowMe();
+    // A winch launch toward the anchor (towing).
+    void AttachWinch(double x, double y, double z);
+    // A new tow plane of that aircraft; tow: it tows the user aircraft
+    // (aircraft objects).
+    void CreateTowPlane(const WCHAR* name, int tow);
+    // A new computer-flown aircraft in the aircraft array.
+    CAIAircraft* AddAIAircraft(const WCHAR* name);
 
     // Drawing: one frame of the world into the view's paint surface, nearest
     // first (world_draw*.cpp). Draw returns 0 when no frame was drawn.
@@ -191,7 +200,7 @@ public:
     CObject3D* m_pTowPlane;
     CFlightModel* m_pUserFlightModel;
     CFlightModel* m_pTowFlightModel;
-    CPointerArray m_AIAircraft;  // stays empty
+    CPointerArray m_AIAircraft;  // CAIAircraft*, owned by the tree
     // The runway objects' descriptors: the objects do not own what is
     // attached to them, so the world does.
     CPointerArray m_RunwayDescriptors;

@@ -210,8 +210,10 @@ void CWorld::LoadScenery(const WCHAR* sceneryName, const WCHAR* aircraftName)
 void CWorld::LoadUserAircraft(const WCHAR* aircraftName, int launch)
 {
     GetWorldHost().suspend(1);
-    if (m_pUserObject)
+    if (m_pUserObject) {
         m_pUserObject->ClearCrashed();
+        static_cast<CAircraftObject*>(m_pUserObject)->ResetDamage();
+    }
     ReleaseTowRope();
     StopTow();
     CFlightModel* fm = m_pUserFlightModel;

@@ -232,6 +232,9 @@ static void DrawWorldObject(CWorld* world, CFrameState& f, CObject3D* o, bool so
              SaturateFloat((float)p.z * o->m_fScale)};
     MatrixQ15 R;
     MultiplyMatrixQ15T(R, o->m_Matrix, c.m_Matrix);
+    // A wreck is drawn unrotated, its parts displaced by the debris.
+    if (o->IsCrashed())
+        R = c.m_Matrix;
 
     CPaintSurface* surface = &f.view->m_Surface;
     VectorQ15 projected = {0, 0, p.z};

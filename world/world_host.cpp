@@ -28,6 +28,10 @@ const WorldHost kNullHost = {
 
     [](const CIntSetting& setting) -> INT { return setting.defaultValue; },
     [](const CStringSetting& setting) { return CWString(setting.defaultValue); },
+
+    []() -> CSimView* { return nullptr; },
+    [](float) {},
+    [] {},
 };
 
 const WorldHost* g_Host = &kNullHost;

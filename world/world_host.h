@@ -54,6 +54,13 @@ struct WorldHost {
     // when there is none.
     INT (*readSettingInt)(const CIntSetting& setting);
     CWString (*readSettingString)(const CStringSetting& setting);
+
+    // Situations and crashes: the owner's 3D view (null: none), its hour of
+    // the day set (the palette follows), and the crash reload armed (the
+    // situation "temp" comes back a while later).
+    class CSimView* (*view)();
+    void (*setDayHour)(float hour);
+    void (*scheduleTempReload)();
 };
 
 // The host of the world layers; the null host until one is set.

@@ -54,7 +54,7 @@ public:
 
 class FlightOwner : public CObject3D {
 public:
-    int Crash() override { return 0; }
+    int Crash(double) override { return 0; }
 };
 
 // A flight host whose key flags the test owns, counting the clicks; set

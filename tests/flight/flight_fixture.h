@@ -16,9 +16,10 @@
 // The aircraft object stand-in: counts crashes and remembers touchdowns.
 class RecordingOwner : public CObject3D {
 public:
-    int Crash() override
+    int Crash(double impact) override
     {
         crashes++;
+        lastImpact = impact;
         return 0;
     }
     void OnSimulate(double value) override
@@ -27,6 +28,7 @@ public:
         lastTouch = value;
     }
     int crashes = 0;
+    double lastImpact = 0.0;
     int touches = 0;
     double lastTouch = 0.0;
 };

@@ -124,6 +124,8 @@ TEST(FlightModel, CrashOnce)
     a.fm->Crash(2.0);
     EXPECT_EQ(a.fm->m_CrashTick, tick);
     EXPECT_EQ(a.owner.crashes, 1);
+    // The aircraft object gets the impact value of the crash.
+    EXPECT_EQ(a.owner.lastImpact, 1.0);
     // A crashed aircraft does not move.
     a.fm->m_Body.m_Velocity = CVector3(10.0, 0.0, 0.0);
     const double x = a.fm->m_Body.m_Position.x;

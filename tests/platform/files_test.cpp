@@ -245,3 +245,24 @@ TEST(Files, ReadOnlyHandlesOfNewAndReadOnlyFiles) {
 }
 
 }  // namespace
+
+TEST(Files, MoveReplacesTheOldFileWhateverItsCaseAndDeleteRemoves) {
+    TempDir dir;
+    dir.Write("stn/TEMP.stn", "old");
+    dir.Write("stn/temp.stn.tmp", "new");
+    EXPECT_TRUE(MoveFileW(dir.WideFile(u"stn\\temp.stn.tmp").c_str(), dir.WideFile(u"stn\\temp.stn").c_str()));
+    EXPECT_EQ(ReadAll(dir.WideFile(u"stn\\temp.stn")), "new");
+    // One file of that name is left, and no temporary.
+    EXPECT_EQ(FindAll(dir.WideFile(u"stn\\*")), std::vector<std::u16string>{u"TEMP.stn"});
+
+    // A missing source, a folder as target: nothing moves.
+    EXPECT_FALSE(MoveFileW(dir.WideFile(u"stn\\none").c_str(), dir.WideFile(u"stn\\temp.stn").c_str()));
+    dir.Write("stn/sub/x", "x");
+    EXPECT_FALSE(MoveFileW(dir.WideFile(u"stn\\temp.stn").c_str(), dir.WideFile(u"stn\\SUB").c_str()));
+    EXPECT_EQ(ReadAll(dir.WideFile(u"stn\\temp.stn")), "new");
+
+    EXPECT_TRUE(DeleteFileW(dir.WideFile(u"STN\\Temp.Stn").c_str()));
+    EXPECT_EQ(ReadAll(dir.WideFile(u"stn\\temp.stn")), "<missing>");
+    EXPECT_FALSE(DeleteFileW(dir.WideFile(u"stn\\temp.stn").c_str()));
+    EXPECT_FALSE(DeleteFileW(dir.WideFile(u"stn\\sub").c_str()));
+}
