@@ -91,13 +91,21 @@ public:
     // The timed message line, emptied once it has expired; returns 1 when it
     // is not empty.
     BOOL GetMessageLine(CWString& line);
+    // Shows a text on the message line for a few seconds.
+    void SetMessageLine(const WCHAR* text);
     // Message 0x721: restores situationName; returns 0.
     LRESULT ReloadCurrentSituation();
 
     // The main-window commands (menu commands, situations, scenery).
     void OnCommandId(UINT id);
-    // 0 when the situation could not be read (the current world stays).
-    BOOL RestoreSituation(const WCHAR* name);
+    // Restores a situation; a file that is refused changes nothing and the
+    // user is told why (a message box, or the message line while the
+    // program starts and no world exists yet). Returns 1 when the situation
+    // was loaded.
+    int RestoreSituation(const WCHAR* name);
+    // The crash reload: "temp" back; when it is missing or refused, a
+    // message box says so and the user aircraft is reloaded where it is.
+    void ReloadAfterCrash();
     void AutoSaveOnExit();
     // The world operations: a new world of a scenery (ChangeScenery inside
     // one more pause), the automatic situation "temp", a new user aircraft

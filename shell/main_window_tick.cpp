@@ -79,6 +79,11 @@ void CMainWindow::Tick()
     }
 }
 
+namespace {
+// How long a message stays on the message line.
+constexpr DWORD kMessageLineMs = 5000;
+} // namespace
+
 BOOL CMainWindow::GetMessageLine(CWString& line)
 {
     // Unsigned difference: "past the expiry" across the wrap of the count.
@@ -86,4 +91,10 @@ BOOL CMainWindow::GetMessageLine(CWString& line)
         m_MessageLine = u"";
     line = m_MessageLine;
     return !line.IsEmpty();
+}
+
+void CMainWindow::SetMessageLine(const WCHAR* text)
+{
+    m_MessageLine = text;
+    m_MessageExpiry = GetTickCount() + kMessageLineMs;
 }

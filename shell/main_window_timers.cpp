@@ -30,7 +30,7 @@ void CALLBACK ReloadTempTimerProc(HWND hwnd, UINT, UINT_PTR id, DWORD)
         return;
     KillTimer(hwnd, id);
     if (g_pMainWindow)
-        g_pMainWindow->RestoreSituation(u"temp");
+        g_pMainWindow->ReloadAfterCrash();
 }
 
 LRESULT CMainWindow::ReloadCurrentSituation()

@@ -5,6 +5,7 @@
 
 #include "core/settings_defaults.h"
 #include "flight/flight_model.h"
+#include "platform/msgbox.h"
 #include "shell/application.h"
 #include "shell/dialogs.h"
 #include "shell/file_checks.h"
@@ -52,12 +53,21 @@ void CMainWindow::ChangeScenery(const WCHAR* name)
     Suspend(0);
 }
 
-BOOL CMainWindow::RestoreSituation(const WCHAR* name)
+int CMainWindow::RestoreSituation(const WCHAR* name)
 {
     Suspend(1);
     CWorld* before = m_View.GetWorld();
     CWString text;
-    CWorld* loaded = LoadSituation(name, text, before);
+    CSituationStatus status;
+    CWorld* loaded = LoadSituation(name, text, before, &status);
+    if (status.result == SITUATION_REFUSED) {
+        CWString message;
+        message.Format(u"The situation %s was not loaded: %s.", name, status.reason.GetString());
+        if (before)
+            MessageBoxW(m_hWnd, message, u"Aerivo", MB_ICONHAND);
+        else
+            SetMessageLine(message);
+    }
     if (loaded && loaded != before) {
         // The world current after the call may already differ from before
         // (a scenery choice replaced it); only a world still current is
@@ -69,7 +79,24 @@ BOOL CMainWindow::RestoreSituation(const WCHAR* name)
             delete current;
     }
     Suspend(0);
-    return loaded != nullptr;
+    return status.result == SITUATION_LOADED;
+}
+
+void CMainWindow::ReloadAfterCrash()
+{
+    CWorld* world = m_View.GetWorld();
+    if (!SituationExists(kTempSituation)) {
+        MessageBoxW(m_hWnd, u"The situation temp is missing: the aircraft is reloaded where it is.", u"Aerivo",
+                    MB_ICONHAND);
+    } else if (RestoreSituation(kTempSituation)) {
+        return;
+    }
+    // Missing or refused: never left crashed.
+    world = m_View.GetWorld();
+    if (world) {
+        const CWString aircraft = world->m_AircraftName;
+        world->LoadUserAircraft(aircraft, 0);
+    }
 }
 
 void CMainWindow::SaveTempSituation()
@@ -77,7 +104,8 @@ void CMainWindow::SaveTempSituation()
     Suspend(1);
     CWString text;
     text.LoadString(kTempSituationText);
-    SaveSituation(m_View.GetWorld(), kTempSituation, text);
+    if (!SaveSituation(m_View.GetWorld(), kTempSituation, text))
+        SetMessageLine(u"The situation temp could not be saved.");
     Suspend(0);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/datafile.h"
+#include "core/file_names.h"
 #include "core/settings_defaults.h"
 #include "flight/flight_model.h"
 #include "platform/files.h"
@@ -24,6 +25,19 @@ namespace {
 
 constexpr DWORD kModulePathLength = 256;
 constexpr INT kStartCameraHeight = 150;
+// The scenery of a start without a start situation or last scenery.
+constexpr const WCHAR* kStartScenery = u"New York";
+
+int SceneryExists(const CWString& name)
+{
+    if (!IsSafeFileName(name))
+        return 0;
+    CDataFile file;
+    if (!file.Open(g_ProgramFolder + u"scenery\\" + name + u".scn", 0))
+        return 0;
+    file.Close();
+    return 1;
+}
 
 // Each match of folder + "STORE\*.STO" opened as an archive.
 void OpenStoreArchives(const CWString& folder)
@@ -124,8 +138,10 @@ int CSimView::OnCreate(const CREATESTRUCTW*)
     GetWorldHost().reloadSituation(useDefault ? u"DEFAULT" : u"TEMP");
     ResetCameraOrientation();
     m_Camera.m_y = kStartCameraHeight;
+    // No start situation (refused): the last scenery, or "New York" when
+    // that is gone or its name is not a file name.
     if (!m_pWorld)
-        SetWorld(new CWorld(scenery, nullptr, 1));
+        SetWorld(new CWorld(SceneryExists(scenery) ? scenery : CWString(kStartScenery), nullptr, 1));
 
     m_Surface.spansOn = 1;
     g_FloatFillers = 0;

@@ -203,7 +203,7 @@ CWorld* LoadSituation(const WCHAR* name, CWString& text, CWorld* current, CSitua
     // A refused automatic situation is put aside, so that the next
     // automatic save writes a new one and the start is not refused again.
     if (s.result == SITUATION_REFUSED && _wcsicmp(name, u"temp") == 0)
-        MoveFileW(path, SituationPath(name, u".bad"));
+        MoveFileW(path, SituationPath(u"temp", u".bad"));
     return world;
 }
 

@@ -1,7 +1,7 @@
 // The main window's world operations as the view's creation and the
-// scenery choice use them: the start builds "New York" (no situation file
-// exists yet), and a new world replaces the old one keeping its own radio
-// stations.
+// scenery choice use them: the start builds "New York" (the start situation
+// of a fresh folder), and a new world replaces the old one keeping its own
+// radio stations.
 #include <gtest/gtest.h>
 
 #include "core/settings_defaults.h"
@@ -33,12 +33,14 @@ protected:
     CMainWindow* window_ = nullptr;
 };
 
-TEST_F(ViewWorldOpsTest, StartBuildsNewYorkAndStoresIt)
+TEST_F(ViewWorldOpsTest, StartBuildsNewYorkWhateverTheLastScenery)
 {
     CWorld* world = window_->m_View.GetWorld();
     ASSERT_NE(world, nullptr);
     EXPECT_TRUE(world->m_SceneryName == CWString(u"New York"));
-    EXPECT_TRUE(app_.ReadSettingString(SETTING_SCEN_FILE) == CWString(u"New York"));
+    // The start situation leaves the last scenery's setting alone (a start
+    // without one stores "New York": the situation tests).
+    EXPECT_TRUE(app_.ReadSettingString(SETTING_SCEN_FILE) == CWString(u"Lakeside"));
     EXPECT_EQ(window_->m_View.m_Camera.m_pViewed, world->GetUserAircraft());
     EXPECT_EQ(window_->m_Panel.m_pWorld, world);
 }

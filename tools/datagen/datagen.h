@@ -17,3 +17,7 @@ bool WriteModels(const std::string& folder);
 
 // zurivizi.htm, the help page, copied from data/.
 bool WriteHelpPage(const std::string& folder);
+// stn/DEFAULT.stn: the start of a fresh program folder (the Cessna 150 at
+// the start of "New York"), written with the situation writer from a world
+// built of the folder written before.
+bool WriteSituations(const std::string& folder);

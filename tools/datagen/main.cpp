@@ -43,5 +43,7 @@ int main(int argc, char** argv)
     ok = WriteSounds(folder) && ok;
     ok = WritePanels(folder) && ok;
     ok = WriteHelpPage(folder) && ok;
+    // Last: it builds a world of what was written before.
+    ok = ok && WriteSituations(folder);
     return ok ? 0 : 1;
 }
