@@ -13,6 +13,7 @@
 #include "world/clouds.h"
 #include "world/situation.h"
 #include "world/situation_format.h"
+#include "world/sim_view.h"
 #include "world/traffic.h"
 
 namespace {
@@ -312,6 +313,43 @@ TEST_F(SituationTest, RestoresLeaveNoCirclersOfDeletedThermals)
     const int once = circlers();
     ASSERT_EQ(window_->RestoreSituation(u"again"), 1);
     EXPECT_EQ(circlers(), once);
+}
+
+TEST_F(SituationTest, ACrashShowsTheWreckAndTempComesBack3500MsLater)
+{
+    Start();
+    User()->m_Body.m_Position.y = 160000.0;
+    window_->SaveTempSituation();
+    CUserAircraft* user = static_cast<CUserAircraft*>(World()->m_pUserObject);
+    User()->Crash(2.0);
+    User()->Crash(2.0);
+    EXPECT_EQ(user->m_nCrashes, 1);
+    EXPECT_GT(user->m_Debris.count, 0);
+    EXPECT_EQ(window_->m_View.GetViewMode(), VIEW_EXT);
+    EXPECT_EQ(window_->m_View.m_Camera.m_nZoom, 300);
+    plat::RunFor(3480);
+    EXPECT_EQ(User()->m_Crashed, 1) << "not yet";
+    plat::RunFor(40);
+    EXPECT_EQ(User()->m_Crashed, 0);
+    EXPECT_EQ(User()->m_Body.m_Position.y, 160000.0);
+    EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
+}
+
+TEST_F(SituationTest, ACrashWithoutAUsableTempReloadsTheAircraftInPlace)
+{
+    for (const char* temp : {static_cast<const char*>(nullptr), "refused"}) {
+        ResetSituationFolder();
+        if (temp)
+            Write("temp.stn", temp);
+        Start();
+        plat::ClearRecordedMessageBoxes();
+        User()->Crash(2.0);
+        plat::RunFor(3600);
+        EXPECT_EQ(User()->m_Crashed, 0) << (temp ? temp : "missing");
+        ASSERT_EQ(plat::RecordedMessageBoxes().size(), 1u);
+        EXPECT_NE(plat::RecordedMessageBoxes()[0].text.find(u"temp"), std::u16string::npos);
+        Quit();
+    }
 }
 
 } // namespace
