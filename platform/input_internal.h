@@ -14,9 +14,10 @@ bool HaveDeviceEvents();
 void ConvertNextDeviceEvent();
 void ResetInput();
 
-// A timed event: keys and stylus actions at a tick count, screenshots, quit.
+// A timed event: keys and stylus actions at a tick count, screenshots, state
+// dumps, quit.
 struct ScheduledEvent {
-    enum Kind { KeyDown, KeyUp, Tap, StylusDown, StylusMove, StylusUp, Screenshot, Quit };
+    enum Kind { KeyDown, KeyUp, Tap, StylusDown, StylusMove, StylusUp, Screenshot, State, Quit };
     DWORD at = 0;
     Kind kind = KeyDown;
     UINT vk = 0;

@@ -9,6 +9,7 @@
 //   2100 press 20 60      stylus down      2200 move 40 60   stylus move
 //   2300 release 40 60    stylus up
 //   3000 screenshot out.png
+//   4000 state out.txt    the state dump
 //   9000 quit
 // Key names: 0-9, A-Z, SOFT1, SOFT2, BACK, UP, DOWN, LEFT, RIGHT, ACTION,
 // STAR, POUND, F1-F12, and the desktop keys SPACE, TAB, HOME, END, PGUP,
@@ -21,6 +22,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/input_internal.h"
+#include "platform/state_hook.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -130,6 +132,10 @@ bool ParseKeyScript(const std::string& text, DWORD startTick, std::vector<Schedu
             if (!(in >> e.path)) return fail("a file name follows");
             e.kind = ScheduledEvent::Screenshot;
             out->push_back(e);
+        } else if (verb == "state") {
+            if (!(in >> e.path)) return fail("a file name follows");
+            e.kind = ScheduledEvent::State;
+            out->push_back(e);
         } else if (verb == "quit") {
             e.kind = ScheduledEvent::Quit;
             out->push_back(e);
@@ -176,6 +182,7 @@ void RunDueScheduledEvents(bool idle) {
             case ScheduledEvent::StylusMove: QueueStylusEvent(StylusAction::Move, e.x, e.y); break;
             case ScheduledEvent::StylusUp: QueueStylusEvent(StylusAction::Up, e.x, e.y); break;
             case ScheduledEvent::Screenshot: SaveScreenshot(e.path); break;
+            case ScheduledEvent::State: WriteStateFile(e.path); break;
             case ScheduledEvent::Quit: PostQuitMessage(0); break;
         }
     }

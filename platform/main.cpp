@@ -16,6 +16,7 @@
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/shell_instance.h"
+#include "platform/state_hook.h"
 #include "platform/window.h"
 
 // The program's entry, defined by the system.
@@ -28,13 +29,14 @@ namespace {
 
 bool g_screenshotTaken = false;
 
-// The screen at the end of the run: taken when the quit message is first
-// taken from the queue, while the windows are still there.
+// The screen and the state dump at the end of the run: taken when the quit
+// message is first taken from the queue, while the windows are still there.
 void TakeFinalScreenshot() {
-    const std::string& path = plat::GetOptions().screenshot;
-    if (path.empty() || g_screenshotTaken) return;
+    if (g_screenshotTaken) return;
     g_screenshotTaken = true;
-    plat::SaveScreenshot(path);
+    const std::string& path = plat::GetOptions().screenshot;
+    if (!path.empty()) plat::SaveScreenshot(path);
+    plat::WriteStateFile(plat::GetOptions().stateOut);
 }
 
 bool HaveDisplay() {

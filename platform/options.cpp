@@ -44,6 +44,7 @@ const char* HelpText() {
            "  --keys SCRIPT       timed key, stylus and screenshot events\n"
            "  --screenshot FILE   write the screen as PNG at the end\n"
            "  --audio-out FILE    write the sound as a WAV file\n"
+           "  --state-out FILE    write the state dump (name value lines) at the end\n"
            "\n"
            "Headless with neither --seconds nor a 'quit' event in the key script, the\n"
            "program runs on its virtual clock at full speed until it exits by itself.\n"
@@ -58,6 +59,7 @@ const char* HelpText() {
            "  2000 tap 88 100     stylus tap at a screen point (176x220)\n"
            "  2100 press 20 60    stylus down; 'move x y' drags, 'release x y' lifts\n"
            "  3000 screenshot out.png\n"
+           "  4000 state out.txt  the state dump at that time\n"
            "  9000 quit\n"
            "\n"
            "Keys (desktop window):\n"
@@ -133,6 +135,9 @@ ParseResult ParseOptions(int argc, const char* const* argv, Options* options, st
         } else if (!std::strcmp(a, "--audio-out")) {
             if (!value(&v)) return ParseResult::Error;
             o.audioOut = v;
+        } else if (!std::strcmp(a, "--state-out")) {
+            if (!value(&v)) return ParseResult::Error;
+            o.stateOut = v;
         } else {
             *error = std::string("unknown option ") + a;
             return ParseResult::Error;

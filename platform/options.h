@@ -16,6 +16,7 @@ struct Options {
     std::string keys;        // --keys SCRIPT
     std::string screenshot;  // --screenshot FILE: PNG of the screen at the end
     std::string audioOut;    // --audio-out FILE: the sound written as WAV
+    std::string stateOut;    // --state-out FILE: the state dump at the end
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -4,9 +4,11 @@
 #include "shell/hosts.h"
 
 #include "flight/flight_host.h"
+#include "platform/state_hook.h"
 #include "platform/window.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
+#include "shell/state_dump.h"
 #include "world/world.h"
 #include "world/world_host.h"
 
@@ -179,10 +181,12 @@ void InstallApplicationHosts()
     static const FlightHost flightHost = MakeFlightHost();
     SetFlightHost(&flightHost);
     SetWorldHost(&kWorldHost);
+    plat::SetStateWriter(WriteStateDump);
 }
 
 void RemoveApplicationHosts()
 {
     SetFlightHost(nullptr);
     SetWorldHost(nullptr);
+    plat::SetStateWriter(nullptr);
 }

@@ -69,6 +69,8 @@ void PlaceComputerAircraft(CWorld* world, CAircraftObject* object, const WCHAR* 
 
 } // namespace
 
+INT g_UserCrashes = 0;
+
 CAircraftObject::CAircraftObject(CModel* model, INT x, INT z, INT y)
     : CObject3D(model, x, z, y), m_pFlightModel(new CFlightModel(this))
 {
@@ -215,6 +217,7 @@ int CUserAircraft::Crash(double spread)
 {
     CAircraftObject::Crash(spread);
     ++m_nCrashes;
+    ++g_UserCrashes;
     const WorldHost& host = GetWorldHost();
     host.scheduleTempReload();
     if (CSimView* view = host.view()) {

@@ -6,6 +6,10 @@
 #include "world/effects.h"
 #include "world/object3d.h"
 
+// Crashes of the user's aircraft since the program started, whatever world
+// it flew in.
+extern INT g_UserCrashes;
+
 class CAircraftObject : public CObject3D {
 public:
     enum { FullHitPoints = 12 };
