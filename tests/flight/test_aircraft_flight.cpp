@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "flight/force_elements.h"
@@ -234,4 +235,22 @@ TEST(AircraftFlight, GliderGlidesInsideItsBand)
     const double brakedRatio =
         std::sqrt(bx * bx + bz * bz) / kUnitsPerNm * kFeetPerNm / ((q0.y - q1.y) / kUnitsPerFoot);
     EXPECT_LT(brakedRatio, distanceFt / heightFt * 0.6);
+}
+
+TEST(AircraftFlight, OnlyTheRallyeCarriesAGun)
+{
+    AircraftFolder folder;
+    TestAircraft rallye, cessna, sailplane;
+    rallye.Load(folder.WriteSource("rallye"));
+    cessna.Load(folder.WriteSource("cessna150"));
+    sailplane.Load(folder.WriteSource("sailplane"));
+    ASSERT_EQ(rallye.fm->m_Guns.GetSize(), 1);
+    DWORD period = 0;
+    INT range = 0;
+    std::memcpy(&period, rallye.fm->m_Guns[0].bytes + 32, 4);
+    std::memcpy(&range, rallye.fm->m_Guns[0].bytes + 40, 4);
+    EXPECT_EQ(period, 100u);
+    EXPECT_EQ(range, 1500);
+    EXPECT_EQ(cessna.fm->m_Guns.GetSize(), 0) << "a trainer";
+    EXPECT_EQ(sailplane.fm->m_Guns.GetSize(), 0);
 }

@@ -213,6 +213,23 @@ bool ReadAircraftSource(const std::string& path, AircraftSource& out, std::strin
                 image.SetF32(base + offset, static_cast<float>((*s)[name].value_or(0.0)));
         }
     }
+    // Guns: [[gun]] with period_ms (between shots) and range_ms (the
+    // projectile's lifetime; 0 or less: 5000 ms).
+    if (const toml::array* guns = cdoc["gun"].as_array()) {
+        for (const toml::node& node : *guns) {
+            const toml::table* g = node.as_table();
+            if (!g)
+                continue;
+            std::array<uint8_t, 52> record{};
+            const uint32_t period = static_cast<uint32_t>((*g)["period_ms"].value_or(int64_t{0}));
+            const int32_t range = static_cast<int32_t>((*g)["range_ms"].value_or(int64_t{0}));
+            for (int b = 0; b < 4; b++) {
+                record[static_cast<size_t>(32 + b)] = static_cast<uint8_t>(period >> (8 * b));
+                record[static_cast<size_t>(40 + b)] = static_cast<uint8_t>(static_cast<uint32_t>(range) >> (8 * b));
+            }
+            image.guns.push_back(record);
+        }
+    }
     if (const toml::array* panels = cdoc["panel"].as_array()) {
         for (const toml::node& node : *panels) {
             const toml::table* p = node.as_table();
