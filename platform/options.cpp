@@ -73,6 +73,8 @@ const char* HelpText() {
            "                      their own keys (the desktop key layout)\n"
            "  P                   slew mode on and off (arrows and view buttons move the aircraft)\n"
            "  Ins, Del, PrtSc     EFIS HSI: arc or rose, zoom out, zoom in\n"
+           "  SPACE               fire (an aircraft with guns)\n"
+           "  F5                  next target, and back\n"
            "  F12                 screenshot\n"
            "  mouse               the stylus: click to tap, drag to move\n"
            "\n"

@@ -3,6 +3,7 @@
 // world operations that make them.
 #include "world/aircraft_objects.h"
 
+#include "core/file_names.h"
 #include "flight/autopilot.h"
 #include "flight/flight_model.h"
 #include "platform/clock.h"
@@ -46,7 +47,7 @@ void PlaceComputerAircraft(CWorld* world, CAircraftObject* object, const WCHAR* 
     CFlightModel* fm = object->m_pFlightModel;
     if (!fm)
         return;
-    fm->Load(CWString(name), 0);
+    fm->Load(CWString(IsSafeFileName(name) ? name : kIdleTowPlane), 0);
     if (fm->m_ModelName[0])
         object->SetModel(GetModel(CWString(fm->m_ModelName)));
     object->m_fScale = static_cast<float>((fm->m_SizeValue + 1.0) * 0.3);
@@ -357,6 +358,9 @@ void CWorld::LaunchGlider()
         return;
     }
     CWString name = host.readSettingString(kLaunchTowPlane);
+    // A setting that is not a file name is not used.
+    if (!IsSafeFileName(name))
+        name = u"";
     if (name.IsEmpty())
         name = user->m_TowPlaneName;
     if (name.IsEmpty())
