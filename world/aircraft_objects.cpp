@@ -6,6 +6,7 @@
 #include "core/file_names.h"
 #include "flight/autopilot.h"
 #include "flight/flight_model.h"
+#include "flight/flight_numbers.h"
 #include "platform/clock.h"
 #include "render/mesh.h"
 #include "render/model.h"
@@ -28,22 +29,16 @@ constexpr const WCHAR* kDefaultTowPlane = u"Socata Rallye";
 // tow plane, so that the glider's own tow plane is used.
 constexpr CStringSetting kLaunchTowPlane = {u"GLID", u"OTHER", u""};
 
-INT Truncate(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<INT>(v);
-}
-
 // Loads an aircraft into an object's flight model without panel or sounds:
-// its model and scale, level attitude, gear up, `height` units above the
-// ground at (x, z), at rest.
-void PlaceComputerAircraft(CWorld* world, CAircraftObject* object, const WCHAR* name, INT x, INT z)
+// its model and scale, level attitude, gear up, 45000 units ahead of the
+// user aircraft and 400 above the ground there, at rest.
+void PlaceComputerAircraft(CWorld* world, CAircraftObject* object, const WCHAR* name)
 {
+    const CObject3D* user = world->m_pUserObject;
+    const INT ux = user ? user->m_x : 0, uz = user ? user->m_z : 0;
+    const INT ax = user ? user->m_XAxis.x : 32767, az = user ? user->m_XAxis.z : 0;
+    const INT x = ux + static_cast<INT>((static_cast<int64_t>(ax) * kTowPlaneLead) >> 15);
+    const INT z = uz + static_cast<INT>((static_cast<int64_t>(az) * kTowPlaneLead) >> 15);
     CFlightModel* fm = object->m_pFlightModel;
     if (!fm)
         return;
@@ -61,7 +56,7 @@ void PlaceComputerAircraft(CWorld* world, CAircraftObject* object, const WCHAR* 
     p.z = z;
     // Above the ground under it, not above sea level: the ground of a
     // scenery may lie far above 400 units.
-    p.y = (world ? world->GetTerrainHeight(x, z) : 0) + kTowPlaneHeight;
+    p.y = world->GetTerrainHeight(x, z) + kTowPlaneHeight;
     fm->m_Body.m_PreviousAltitude = p.y * 0.000625;
     fm->m_Body.m_Velocity = CVector3();
     fm->m_Body.m_AngularVelocity = CVector3();
@@ -234,7 +229,7 @@ int CUserAircraft::Crash(double spread)
         n = CDebris::MaxParticles;
     // The particles hold displacements from the aircraft: they start at
     // the aircraft, each part where it is on the airframe.
-    m_Debris.Spawn(n, 0, 0, 0, spread, Truncate(v.x), Truncate(v.y), Truncate(v.z));
+    m_Debris.Spawn(n, 0, 0, 0, spread, SaturateToInt(v.x), SaturateToInt(v.y), SaturateToInt(v.z));
     return 1;
 }
 
@@ -277,12 +272,7 @@ CTowPlane::CTowPlane(CWorld* world, CFlightModel* towed, const WCHAR* name) : CA
     world->m_pTowFlightModel = m_pFlightModel;
     world->m_fRopeTension = 0.0f;
     m_nType = OBJECT_TOWPLANE;
-    const CObject3D* user = world->m_pUserObject;
-    const INT ux = user ? user->m_x : 0, uz = user ? user->m_z : 0;
-    const INT ax = user ? user->m_XAxis.x : 32767, az = user ? user->m_XAxis.z : 0;
-    const INT x = ux + static_cast<INT>((static_cast<int64_t>(ax) * kTowPlaneLead) >> 15);
-    const INT z = uz + static_cast<INT>((static_cast<int64_t>(az) * kTowPlaneLead) >> 15);
-    PlaceComputerAircraft(world, this, aircraft, x, z);
+    PlaceComputerAircraft(world, this, aircraft);
     world->m_Root.Insert(this);
     CFlightModel* fm = m_pFlightModel;
     if (fm && towed) {
@@ -314,12 +304,7 @@ CAIAircraft::CAIAircraft(CWorld* world, const WCHAR* name) : CAircraftObject(nul
     const WorldHost& host = GetWorldHost();
     host.suspend(1);
     m_nType = OBJECT_AI;
-    const CObject3D* user = world->m_pUserObject;
-    const INT ux = user ? user->m_x : 0, uz = user ? user->m_z : 0;
-    const INT ax = user ? user->m_XAxis.x : 32767, az = user ? user->m_XAxis.z : 0;
-    const INT x = ux + static_cast<INT>((static_cast<int64_t>(ax) * kTowPlaneLead) >> 15);
-    const INT z = uz + static_cast<INT>((static_cast<int64_t>(az) * kTowPlaneLead) >> 15);
-    PlaceComputerAircraft(world, this, name && name[0] ? name : kIdleTowPlane, x, z);
+    PlaceComputerAircraft(world, this, name && name[0] ? name : kIdleTowPlane);
     world->m_Root.Insert(this);
     world->m_AIAircraft.Add(this);
     host.suspend(0);

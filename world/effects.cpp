@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "flight/flight_model.h"
+#include "flight/flight_numbers.h"
 #include "platform/clock.h"
 #include "platform/rand.h"
 #include "render/mesh.h"
@@ -24,17 +25,6 @@ DWORD GunWord(const CGunRecord& gun, size_t offset)
     DWORD v;
     std::memcpy(&v, gun.bytes + offset, 4);
     return v;
-}
-
-INT Truncate(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<INT>(v);
 }
 
 } // namespace
@@ -67,7 +57,7 @@ CProjectile::CProjectile(CObject3D* owner, const CGunRecord& gun, CWorld*) : m_p
 
 void CProjectile::Animate(CWorld* world, double dtMs)
 {
-    const INT s = Truncate(dtMs * 100.0);
+    const INT s = SaturateToInt(dtMs * 100.0);
     m_x += (m_XAxis.x * s) >> 15;
     m_y += (m_XAxis.y * s) >> 15;
     m_z += (m_XAxis.z * s) >> 15;
@@ -139,7 +129,7 @@ CSmokePuff::CSmokePuff(CFlightModel* model, CWorld* world) : CObject3D(g_SmokeMo
 
 void CSmokePuff::Animate(CWorld* world, double dtMs)
 {
-    m_nLife = Truncate(m_nLife - dtMs);
+    m_nLife = SaturateToInt(m_nLife - dtMs);
     if (m_nLife < kSmokeTurn)
         m_fScale = static_cast<float>(m_fScale + dtMs * kSmokeRate);
     else
@@ -156,9 +146,9 @@ void CDebrisParticle::Init(INT px, INT py, INT pz, double spreadValue, INT svx, 
     x = px;
     y = py;
     z = pz;
-    vx = Truncate((plat::rand() - 16384) * spreadValue * 0.01 + svx * f);
-    vy = Truncate(plat::rand() * spreadValue * 0.01);
-    vz = Truncate((plat::rand() - 16384) * spreadValue * 0.01 + svz * f);
+    vx = SaturateToInt((plat::rand() - 16384) * spreadValue * 0.01 + svx * f);
+    vy = SaturateToInt(plat::rand() * spreadValue * 0.01);
+    vz = SaturateToInt((plat::rand() - 16384) * spreadValue * 0.01 + svz * f);
     gravity = 10.0;
     restitution = 0.6;
     spread = spreadValue;
@@ -168,17 +158,17 @@ void CDebrisParticle::Init(INT px, INT py, INT pz, double spreadValue, INT svx, 
 void CDebrisParticle::Move(double dtMs)
 {
     const double s = dtMs * 0.01;
-    x = Truncate(x + vx * s);
-    y = Truncate(y + vy * s);
-    z = Truncate(z + vz * s);
+    x = SaturateToInt(x + vx * s);
+    y = SaturateToInt(y + vy * s);
+    z = SaturateToInt(z + vz * s);
     if (y < groundRow) {
         y = groundRow;
-        vx = Truncate(restitution * vx);
+        vx = SaturateToInt(restitution * vx);
         const double up = restitution * vy;
-        vy = Truncate(up < 0 ? -up : up);
-        vz = Truncate(restitution * vz);
+        vy = SaturateToInt(up < 0 ? -up : up);
+        vz = SaturateToInt(restitution * vz);
     }
-    vy = Truncate(vy - gravity * 15.0);
+    vy = SaturateToInt(vy - gravity * 15.0);
 }
 
 void CDebris::Spawn(INT n, INT x, INT y, INT z, double spread, INT vx, INT vy, INT vz)
