@@ -296,6 +296,8 @@ TEST_F(SituationTest, AStartNamingARemovedAircraftStarts)
 TEST_F(SituationTest, RestoresLeaveNoCirclersOfDeletedThermals)
 {
     Start();
+    // Broken clouds carry thermals.
+    World()->m_Weather.cover[0] = 3;
     ASSERT_EQ(SaveSituation(World(), u"again", u""), 1);
     auto circlers = [this] {
         struct Count {
@@ -309,10 +311,54 @@ TEST_F(SituationTest, RestoresLeaveNoCirclersOfDeletedThermals)
         World()->m_Root.Walk(Count::Visit, &n);
         return n;
     };
-    ASSERT_EQ(window_->RestoreSituation(u"again"), 1);
-    const int once = circlers();
-    ASSERT_EQ(window_->RestoreSituation(u"again"), 1);
-    EXPECT_EQ(circlers(), once);
+    auto spawn = [this] {
+        for (int i = 0; i < World()->m_Thermals.GetSize(); ++i) {
+            CThermal* t = static_cast<CThermal*>(World()->m_Thermals[i]);
+            for (int k = 0; k < 20 && t->m_pOwner && t->m_Circlers.GetSize() == 0; ++k)
+                t->SpawnCirclers(World());
+        }
+    };
+    for (int restore = 0; restore < 2; ++restore) {
+        ASSERT_EQ(window_->RestoreSituation(u"again"), 1);
+        spawn();
+        ASSERT_GT(circlers(), 0);
+    }
+    // The cloud thermals went with the restores, and their circlers too:
+    // only the last thermals' circlers are left.
+    int own = 0;
+    for (int i = 0; i < World()->m_Thermals.GetSize(); ++i)
+        own += static_cast<CThermal*>(World()->m_Thermals[i])->m_Circlers.GetSize();
+    EXPECT_EQ(circlers(), own);
+}
+
+TEST_F(SituationTest, TrkComesBackWithoutATargetAndIntWithAFreshCamera)
+{
+    Start();
+    window_->m_View.SetViewMode(VIEW_TRK);
+    ASSERT_EQ(SaveSituation(World(), u"trk", u""), 1);
+    window_->m_View.SetViewMode(VIEW_INT);
+    window_->m_View.m_Camera.m_nZoom = 40;
+    ASSERT_EQ(SaveSituation(World(), u"int", u""), 1);
+
+    window_->m_View.m_Camera.m_pTracked = World()->m_pUserObject;
+    ASSERT_EQ(window_->RestoreSituation(u"trk"), 1);
+    EXPECT_EQ(window_->m_View.GetViewMode(), VIEW_TRK);
+    EXPECT_EQ(window_->m_View.m_Camera.m_pTracked, nullptr);
+    ASSERT_EQ(window_->RestoreSituation(u"int"), 1);
+    EXPECT_EQ(window_->m_View.GetViewMode(), VIEW_INT);
+    EXPECT_EQ(window_->m_View.m_Camera.m_nZoom, 100);
+    EXPECT_EQ(window_->m_View.m_Camera.m_pViewed, World()->GetUserAircraft());
+}
+
+TEST_F(SituationTest, AFailedAutomaticSaveSaysSoOnTheMessageLine)
+{
+    Start();
+    std::filesystem::create_directories(Stn() / "temp.stn.tmp");
+    window_->SaveTempSituation();
+    CWString line;
+    ASSERT_TRUE(window_->GetMessageLine(line));
+    EXPECT_TRUE(line == CWString(u"The situation temp could not be saved."));
+    EXPECT_FALSE(Exists("temp.stn"));
 }
 
 TEST_F(SituationTest, ACrashShowsTheWreckAndTempComesBack3500MsLater)
