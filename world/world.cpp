@@ -200,7 +200,7 @@ void CWorld::RemoveObject(CObject3D* object)
     // After the target swap the user-aircraft field may name the object
     // going away: the user's own aircraft takes its place again.
     if (m_pUserAircraft == object)
-        m_pUserAircraft = static_cast<CUserAircraft*>(m_pUserObject);
+        m_pUserAircraft = m_pUserObject;
     if (m_pCameraObject == object)
         m_pCameraObject = m_pUserObject;
     if (m_pTowPlane == object) {

@@ -193,7 +193,9 @@ public:
     ScnPoint* m_pPoints;
     INT m_nPoints;
     CTrafficList* m_pTraffic;
-    CUserAircraft* m_pUserAircraft;
+    // The aircraft the user flies and views: the user object, or after the
+    // target swap (F5) the target that took its place.
+    CObject3D* m_pUserAircraft;
     CObject3D* m_pNearestTarget;
     CObject3D* m_pUserObject;
     CObject3D* m_pChaff;

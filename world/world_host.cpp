@@ -89,12 +89,12 @@ void ToggleUserTarget()
     CObject3D* target = user->GetTarget(world);
     if (!target)
         return;
-    // The field holds a CUserAircraft; the target takes the user's place for
-    // the view, the sounds and IsUserAircraft.
+    // The target takes the user's place for the view, the sounds and
+    // IsUserAircraft.
     if (user == world->m_pUserObject)
-        world->m_pUserAircraft = static_cast<CUserAircraft*>(target);
+        world->m_pUserAircraft = target;
     else
-        world->m_pUserAircraft = static_cast<CUserAircraft*>(world->m_pUserObject);
+        world->m_pUserAircraft = world->m_pUserObject;
 }
 
 void NextEnemy(BOOL back)

@@ -246,7 +246,7 @@ TEST_F(EffectsTest, TheUserAircraftFieldNeverNamesARemovedObject)
     EXPECT_TRUE(world_->m_pTowFlightModel->m_Name == CWString(u"Cessna 150"));
     // The target swap puts the tow plane in the user's place; removing it
     // gives the place back.
-    world_->m_pUserAircraft = static_cast<CUserAircraft*>(tow);
+    world_->m_pUserAircraft = tow;
     world_->RemoveObject(tow);
     EXPECT_EQ(world_->m_pUserAircraft, world_->m_pUserObject);
     EXPECT_EQ(world_->m_pTowFlightModel, nullptr);
