@@ -77,6 +77,10 @@ int CMainWindow::RestoreSituation(const WCHAR* name)
         m_Panel.m_pWorld = loaded;
         if (current && current != loaded)
             delete current;
+        // The state was read while the old world was current: the ground
+        // under the aircraft is the new world's.
+        if (loaded->m_pUserFlightModel)
+            loaded->m_pUserFlightModel->m_Body.UpdateGroundHeight();
     }
     Suspend(0);
     return status.result == SITUATION_LOADED;

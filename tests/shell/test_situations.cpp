@@ -71,6 +71,9 @@ TEST_F(SituationTest, RoundTripInAnotherSceneryBuildsItsWorldWithItsStations)
     EXPECT_EQ(g_pStationOwner, World());
     EXPECT_NE(FindStationByFrequency(108.11f), nullptr);
     EXPECT_EQ(User()->m_Body.m_Position.y, 90000.0);
+    const CVector3& p = User()->m_Body.m_Position;
+    EXPECT_EQ(User()->m_Body.m_GroundHeight,
+              World()->GetTerrainHeight(static_cast<INT>(p.x), static_cast<INT>(p.z)));
     EXPECT_GE(window_->m_View.StepFrame(1), 0);
 }
 
