@@ -54,7 +54,7 @@ void CSaveSituationDlg::OnOK()
     UpdateData(1);
     // An empty name goes to the writer as it is; any other name must stay a
     // plain file name inside the situations folder.
-    if (!m_Name.IsEmpty() && !IsValidFileName(m_Name)) {
+    if (!m_Name.IsEmpty() && !IsSafeFileName(m_Name)) {
         ShowSituationProblem(m_hWnd, m_Name, u"not a valid name");
         return;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/datafile.h"
+#include "platform/files.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "render/palette.h"
@@ -103,7 +104,7 @@ TEST_F(MainWindowTest, HelpOpensThePageInTheProgramFolder)
     const std::filesystem::path page = url.substr(7);
     EXPECT_EQ(page.filename(), "zurivizi.htm");
     EXPECT_TRUE(std::filesystem::exists(page)) << page;
-    EXPECT_EQ(std::filesystem::canonical(page.parent_path()), std::filesystem::canonical(TARVEX_BIN_DIR));
+    EXPECT_EQ(std::filesystem::canonical(page.parent_path()), std::filesystem::canonical(plat::DataDir()));
 }
 
 // Each dialog command shows its dialog with its soft keys; the right one

@@ -11,6 +11,7 @@
 #include "platform/resources.h"
 #include "shell/application.h"
 #include "shell/messages.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tempdir.h"
 
@@ -228,15 +229,20 @@ TEST(FatalErrors, DeletePointerDeletesAndClearsTheSlot)
 TEST(SettingsFileTest, AFileThatIsNoStoreSurvivesTheProgramsRuns)
 {
     // The user's own file where the store belongs: the program keeps it
-    // whole beside a store of its own, run after run.
+    // whole, run after run, and never writes over it.
     TempDir dir;
     const std::string mine = "[Settings]\nPlane=Rallye\n";
     dir.Write("registry", mine);
     const std::string program = std::string(TARVEX_BIN_DIR) + "/Tarvex";
+    const std::string folder = CopyProgramFolder(dir);
     for (int run = 0; run < 2; ++run) {
-        ASSERT_EQ(RunProgram({program, "--headless", "--registry", dir.File("registry"), "--seconds", "1"}), 0);
+        ASSERT_EQ(RunProgram({program, "--headless", "--data-dir", folder, "--registry", dir.File("registry"),
+                              "--seconds", "1"}),
+                  0);
         EXPECT_EQ(dir.Read("registry.bad"), mine) << run;
-        EXPECT_EQ(dir.Read("registry").rfind("TARVEX-REGISTRY 1\n", 0), 0u) << run;
+        // The program writes a store only once a setting changes.
+        if (std::filesystem::exists(dir.File("registry")))
+            EXPECT_EQ(dir.Read("registry").rfind("TARVEX-REGISTRY 1\n", 0), 0u) << run;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("registry.bad.1")));
 }
