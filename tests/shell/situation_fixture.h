@@ -12,6 +12,7 @@
 #include "flight/flight_model.h"
 #include "platform/files.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/program_folder.h"
 #include "world/world.h"
 
 class SituationTest : public ::testing::Test {
@@ -47,9 +48,7 @@ protected:
     {
         std::error_code error;
         std::filesystem::remove_all(Stn(), error);
-        std::filesystem::create_directories(Stn(), error);
-        std::filesystem::copy(std::filesystem::path(TARVEX_BIN_DIR) / "stn", Stn(),
-                              std::filesystem::copy_options::recursive, error);
+        CopyGeneratedSituations(Stn().string());
     }
     static std::string Read(const std::string& name)
     {

@@ -5,8 +5,9 @@
 //
 // The program writes its situations into the folder's "stn": each test
 // process gets a folder of its own whose entries link to the built folder's,
-// with a copy of "stn", so that no test writes into the built folder and
-// tests running side by side never share a situation file.
+// with the generated situations copied into its own "stn", so that no test
+// writes into the built folder, none meets what runs of the built program
+// saved there, and tests running side by side never share a situation file.
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "tests/support/program_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -35,12 +37,10 @@ struct ProcessProgramFolder {
         }
         for (const fs::directory_entry& entry : fs::directory_iterator(built, error)) {
             const fs::path target = folder / entry.path().filename();
-            if (entry.path().filename() == "stn")
-                fs::copy(entry.path(), target, fs::copy_options::recursive, error);
-            else
+            if (entry.path().filename() != "stn")
                 fs::create_symlink(entry.path(), target, error);
         }
-        fs::create_directories(folder / "stn", error);
+        CopyGeneratedSituations((folder / "stn").string());
         plat::SetDataDir(folder.string());
     }
     ~ProcessProgramFolder()

@@ -4,6 +4,17 @@
 
 namespace fs = std::filesystem;
 
+void CopyGeneratedSituations(const std::string& stn)
+{
+    std::error_code error;
+    fs::create_directories(stn, error);
+    for (const char* name : {"DEFAULT.stn", "Aerotow.stn"}) {
+        const fs::path from = fs::path(TARVEX_BIN_DIR) / "stn" / name;
+        if (fs::exists(from, error))
+            fs::copy_file(from, fs::path(stn) / name, fs::copy_options::overwrite_existing, error);
+    }
+}
+
 std::string CopyProgramFolder(const TempDir& dir)
 {
     const fs::path target = fs::path(dir.Path()) / "program";
@@ -12,8 +23,9 @@ std::string CopyProgramFolder(const TempDir& dir)
         // The executables stay behind: the copy is a folder of data.
         const bool executable =
             entry.is_regular_file() && (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
-        if (!executable)
+        if (!executable && entry.path().filename() != "stn")
             fs::copy(entry.path(), target / entry.path().filename(), fs::copy_options::recursive);
     }
+    CopyGeneratedSituations((target / "stn").string());
     return target.string();
 }

@@ -11,3 +11,9 @@
 // Copies the data of the built program folder into dir/program and returns
 // that folder's path.
 std::string CopyProgramFolder(const TempDir& dir);
+
+// Copies the situations the data generator writes (DEFAULT, Aerotow) from
+// the built program folder's stn/ into the folder stn: a test's program
+// folder starts with these only, never with what runs of the built program
+// saved there (temp, the user's own).
+void CopyGeneratedSituations(const std::string& stn);
