@@ -14,6 +14,8 @@ const FlightHost kNullHost = {
     [](INT, INT) { return 0.0; },
     [](int, INT&, INT&, double&, double&) -> BOOL { return 0; },
     [] {},
+    [] {},
+    [](CFlightModel*, INT&, INT&, CVector3&) -> BOOL { return 0; },
     [](CFlightModel*) {},
     []() -> BOOL { return 0; },
     [] {},

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/settings_defaults.h"
+#include "core/vecmath.h"
 #include "core/wstring.h"
 #include "platform/types.h"
 
@@ -35,7 +36,7 @@ protected:
 // The sound cues of a flight model: loops switched on and off and pitched,
 // and single cues.
 enum class FlightLoop { Engine, Stall, Flaps, Vario };
-enum class FlightCue { Touch, Crash, Gear, Fire, Click };
+enum class FlightCue { Touch, Crash, Gear, Fire, Click, Stall };
 
 struct FlightHost {
     // Per-frame inputs of the owner: the time compression (2.0 at "1x") and
@@ -61,6 +62,13 @@ struct FlightHost {
     double (*terrainHeight)(INT x, INT z);
     BOOL (*windLayer)(int k, INT& bottom, INT& top, double& heading, double& speed);
     void (*releaseTowRope)();
+    // The tow plane's program ends the tow: the world removes the tow plane
+    // (after its tick; nothing of it is touched once this returns).
+    void (*stopTow)();
+    // The pursuit target of the model's aircraft: its position and its
+    // flight model's velocity; 0 when it has none or the target has no
+    // flight model.
+    BOOL (*pursuitTarget)(CFlightModel* model, INT& x, INT& z, CVector3& velocity);
     void (*fireGuns)(CFlightModel* model);
     BOOL (*hasUserTarget)();
     void (*toggleUserTarget)();

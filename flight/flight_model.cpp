@@ -10,33 +10,6 @@
 #include "platform/clock.h"
 #include "render/placement.h"
 
-namespace {
-
-float SetFloat(const CAutopilotParameterSet& set, int offset)
-{
-    uint32_t bits = static_cast<uint32_t>(set.bytes[offset]) | (static_cast<uint32_t>(set.bytes[offset + 1]) << 8) |
-                    (static_cast<uint32_t>(set.bytes[offset + 2]) << 16) |
-                    (static_cast<uint32_t>(set.bytes[offset + 3]) << 24);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-INT SetWord(const CAutopilotParameterSet& set, int offset)
-{
-    uint32_t bits = static_cast<uint32_t>(set.bytes[offset]) | (static_cast<uint32_t>(set.bytes[offset + 1]) << 8) |
-                    (static_cast<uint32_t>(set.bytes[offset + 2]) << 16) |
-                    (static_cast<uint32_t>(set.bytes[offset + 3]) << 24);
-    return static_cast<INT>(bits);
-}
-
-double OrDefault(float value, double fallback)
-{
-    return value == 0.0f ? fallback : static_cast<double>(value);
-}
-
-} // namespace
-
 CFlightModel::CFlightModel(CPlacement* owner)
 {
     m_Body.m_pOwner = owner;
@@ -171,24 +144,7 @@ void CFlightModel::SelectAutopilotParameters(int n)
 {
     if (n < 0 || n > 2)
         return;
-    const CAutopilotParameterSet& set = m_AutopilotSets[n];
-    CAutoPilot& ap = m_AutoPilot;
-    ap.m_ModeWord = SetWord(set, 0);
-    ap.m_VerticalSpeedSetting = OrDefault(SetFloat(set, 36), 100.0);
-    ap.m_P1 = OrDefault(SetFloat(set, 32), -1.0);
-    ap.m_P2 = OrDefault(SetFloat(set, 40), 70.0);
-    ap.m_P3 = OrDefault(SetFloat(set, 44), 10.0);
-    ap.m_P4 = OrDefault(SetFloat(set, 4), 0.4);
-    const int g[3] = {20, 24, 28};
-    const int h[3] = {8, 12, 16};
-    for (int i = 0; i < 3; i++) {
-        const float gv = SetFloat(set, g[i]);
-        if (gv != 0.0f)
-            ap.m_G[i] = gv;
-        const float hv = SetFloat(set, h[i]);
-        if (hv != 0.0f)
-            ap.m_H[i] = hv;
-    }
+    m_AutoPilot.SetParameters(m_AutopilotSets[n]);
 }
 
 void CFlightModel::SetAutopilot(INT enable, double heading, double altitude)

@@ -81,6 +81,7 @@ void PlayCue(FlightCue cue)
     case FlightCue::Gear: s->PlayGear(); break;
     case FlightCue::Fire: s->PlayFire(); break;
     case FlightCue::Click: s->PlayClick(); break;
+    case FlightCue::Stall: s->PlayStall(); break;
     }
 }
 

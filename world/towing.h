@@ -1,7 +1,5 @@
-// Towing and winch launches — least interface: CWorld::ReleaseTowRope,
-// CWorld::StopTow and CWorld::UpdateTowRope are declared in world/world.h
-// and defined by the stand-ins in towing.cpp until the towing work fills
-// them.
+// Towing, winch launches and thermal lift: the operations are CWorld's,
+// declared in world/world.h and defined in towing.cpp.
 #pragma once
 
 #include "world/world.h"

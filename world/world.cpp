@@ -32,7 +32,8 @@ CWorld::CWorld(const WCHAR* sceneryName, const WCHAR* aircraftName, int populate
       m_nDrawCounts{}, m_pPoints(nullptr), m_nPoints(0), m_pTraffic(nullptr), m_pUserAircraft(nullptr),
       m_pNearestTarget(nullptr), m_pUserObject(nullptr), m_pChaff(nullptr), m_pTowPlane(nullptr),
       m_pUserFlightModel(nullptr), m_pTowFlightModel(nullptr), m_bTowActive(0), m_bThermalEasy(1),
-      m_fRopeTension(0), m_Winch{}, m_pNavaids(nullptr), m_pAirports(nullptr), m_nAirports(0), m_nNavaids(0),
+      m_fRopeTension(0), m_WinchAnchor{}, m_bWinchMode(0), m_fCableLength(0),
+      m_pRetiredTowPlane(nullptr), m_pNavaids(nullptr), m_pAirports(nullptr), m_nAirports(0), m_nNavaids(0),
       m_nTerrainRange(5), m_nRenderFar(5), m_dHeaderValue(0), m_Registration{}, m_TrafficTypes{},
       m_nTrafficTypes(0), m_nTrafficCount(0), m_bAirportStations(0), m_bMapView(0), m_pHeightMap(nullptr),
       m_Weather{}, m_bCoarseTexture(0), m_TerrainNormal{},
@@ -93,6 +94,7 @@ void CWorld::Clear()
     m_pNearestTarget = nullptr;
     m_pChaff = nullptr;
     m_pTowPlane = nullptr;
+    DeleteRetiredTowPlane();
     m_pCameraObject = nullptr;
     m_pUserFlightModel = nullptr;
     m_pTowFlightModel = nullptr;
@@ -145,6 +147,8 @@ void CWorld::SimulateAircraft(CSimView* view, int dtMs)
         static_cast<CAIAircraft*>(m_AIAircraft[i])->SimulateStep(view, dtMs, m_pCameraObject == m_AIAircraft[i]);
     if (m_pTowFlightModel)
         m_pTowFlightModel->Tick(view, dtMs, m_pTowPlane && m_pCameraObject == m_pTowPlane);
+    // A tow plane whose program ended the tow in its own tick goes now.
+    DeleteRetiredTowPlane();
     if (!m_pUserFlightModel)
         return;
     if (m_pUserFlightModel->m_nAircraftType == 2 && m_bTowActive) {

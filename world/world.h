@@ -127,13 +127,23 @@ public:
     void StopTow();
     void UpdateTowRope(CSimView* view, int dtMs);
     void LaunchGlider();
-    // The tow pilot's answers to the tow station: turn to a heading
-    // (degrees), climb to an altitude (feet), follow the glider.
-    void TowPilotSetHeading(double degrees);
-    void TowPilotSetAltitude(double feet);
-    void TowPilotFollowMe();
-    // A winch launch toward the anchor (towing).
+    // A winch launch toward the anchor (x, height, z); the anchor stands on
+    // the terrain.
     void AttachWinch(double x, double y, double z);
+    // The user aircraft at a runway threshold (end 1 or -1; 0 counts as 1),
+    // and a glider's launch from there.
+    void PlaceOnRunway(const ScnAirport* airport, int runway, int end);
+    // The tow station's commands to the tow pilot: a heading in degrees, an
+    // altitude in feet, and "follow me" (it chases the user aircraft).
+    void TowPilotSetHeading(INT degrees);
+    void TowPilotSetAltitude(INT feet);
+    void TowPilotFollowMe();
+    // The first model point of the type (2 tow hook, 3 carriage point) of
+    // the object's model, turned by its orientation; (0, 0, 0) without one.
+    static VectorQ15& GetModelPointOffset(VectorQ15& out, CObject3D* object, int type);
+    // Deletes the tow plane that StopTow took out of the world, once the
+    // tick that may have stopped it is over.
+    void DeleteRetiredTowPlane();
     // A new tow plane of that aircraft; tow: it tows the user aircraft
     // (aircraft objects).
     void CreateTowPlane(const WCHAR* name, int tow);
@@ -209,7 +219,13 @@ public:
     INT m_bTowActive;
     INT m_bThermalEasy;  // GLID\TERM_EASY
     float m_fRopeTension;
-    INT m_Winch[8];
+    // The winch: the anchor (x, height, z), 1 while the launch is by winch,
+    // and the cable still out (units; it reels in as the launch goes on).
+    double m_WinchAnchor[3];
+    INT m_bWinchMode;
+    float m_fCableLength;
+    // The tow plane StopTow unlinked from the world, deleted after the tick.
+    CObject3D* m_pRetiredTowPlane;
     ScnNavaid* m_pNavaids;
     ScnAirport* m_pAirports;
     INT m_nAirports;

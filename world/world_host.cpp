@@ -1,6 +1,7 @@
 #include "world/world_host.h"
 
 #include "flight/flight_host.h"
+#include "flight/flight_model.h"
 #include "world/aircraft_objects.h"
 #include "world/atc_station.h"
 #include "world/effects.h"
@@ -64,6 +65,27 @@ void ReleaseTowRope()
 {
     if (CWorld* world = World())
         world->ReleaseTowRope();
+}
+
+void StopTow()
+{
+    if (CWorld* world = World())
+        world->StopTow();
+}
+
+// The pursuit target of the aircraft object that owns the model.
+BOOL PursuitTarget(CFlightModel* model, INT& x, INT& z, CVector3& velocity)
+{
+    CWorld* world = World();
+    CObject3D* self = world && model ? dynamic_cast<CObject3D*>(model->m_Body.m_pOwner) : nullptr;
+    CObject3D* target = self ? self->GetPursuitTarget(world, 0) : nullptr;
+    CFlightModel* fm = target ? target->GetFlightModel() : nullptr;
+    if (!fm)
+        return 0;
+    x = target->m_x;
+    z = target->m_z;
+    velocity = fm->m_Body.m_Velocity;
+    return 1;
 }
 
 void FireGuns(CFlightModel* model)
@@ -131,6 +153,8 @@ void FillFlightHostFromWorld(FlightHost& host)
     host.terrainHeight = TerrainHeight;
     host.windLayer = WindLayer;
     host.releaseTowRope = ReleaseTowRope;
+    host.stopTow = StopTow;
+    host.pursuitTarget = PursuitTarget;
     host.fireGuns = FireGuns;
     host.hasUserTarget = HasUserTarget;
     host.toggleUserTarget = ToggleUserTarget;

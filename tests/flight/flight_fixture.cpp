@@ -65,7 +65,9 @@ void TestAircraft::PlaceInFlight(double height, double speed)
 
 void TestAircraft::Frame(double dt)
 {
-    fm->Tick(nullptr, dt, 0);
+    // As the user's aircraft with no keys: the autopilot flies only when the
+    // test engages it.
+    fm->Tick(nullptr, dt, 1);
 }
 
 void TestAircraft::Frames(int n, double dt)

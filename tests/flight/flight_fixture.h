@@ -64,7 +64,8 @@ struct TestAircraft {
     // Places it in level flight at the height (world units) with the speed
     // (velocity units) along its nose.
     void PlaceInFlight(double height, double speed);
-    // One 20 ms frame flown by the test (not by the keys).
+    // One 20 ms frame flown by the test (not by the keys; by the autopilot
+    // only when the test engages it).
     void Frame(double dt = 20.0);
     void Frames(int n, double dt = 20.0);
     double Ias() const { return fm->GetIndicatedAirspeed(); }

@@ -9,6 +9,7 @@
 #include "shell/application.h"
 #include "shell/main_window.h"
 #include "tests/flight/flight_fixture.h"
+#include "tests/support/hands_off_host.h"
 
 namespace {
 
@@ -37,10 +38,12 @@ protected:
         fm_->Load(CWString(folder_.WriteSource("cessna150").c_str()), 0);
         sound().LoadAircraftSounds(fm_.get());
         sound().Start();
+        handsOff_ = std::make_unique<HandsOffHost>();
     }
     void TearDown() override
     {
         sound().Stop();
+        handsOff_.reset();
         fm_.reset();
         window_.reset();
         app_.reset();
@@ -56,13 +59,14 @@ protected:
         }
         return false;
     }
-    void Frame() { fm_->Tick(nullptr, 20.0, 0); }
+    void Frame() { fm_->Tick(nullptr, 20.0, 1); }
 
     AircraftFolder folder_;
     std::unique_ptr<CApplication> app_;
     std::unique_ptr<CMainWindow> window_;
     UserOwner owner_;
     std::unique_ptr<CFlightModel> fm_;
+    std::unique_ptr<HandsOffHost> handsOff_;
 };
 
 } // namespace

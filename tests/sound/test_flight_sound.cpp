@@ -19,6 +19,7 @@
 #include "platform/msgbox.h"
 #include "render/model.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/hands_off_host.h"
 #include "world/object3d.h"
 
 namespace {
@@ -79,6 +80,8 @@ TEST(FlightSound, EngineRunsAndTheStallHornSoundsInAStall)
     plat::ClearCapturedAudio();
 
     {
+        // The frames fly it hands-off, as the user with no keys pressed.
+        HandsOffHost handsOff;
         UserAircraft owner;
         CFlightModel fm(&owner);
         ASSERT_TRUE(fm.Load(CWString(u"Cessna 150"), 0)) << "build tarvex_data";
@@ -97,7 +100,7 @@ TEST(FlightSound, EngineRunsAndTheStallHornSoundsInAStall)
 
         auto frame = [&] {
             plat::AdvanceVirtualClock(20);
-            fm.Tick(nullptr, 20.0, 0);
+            fm.Tick(nullptr, 20.0, 1);
             const BOOL running = fm.AnyEngineRunning();
             if (sound.IsEngineLoopPlaying() && !running)
                 sound.SetEngineLoop(0);
