@@ -29,10 +29,12 @@ constexpr double kBreakingTension = 20000.0;
 // A carried aircraft's point of the tow plane model scales by this.
 constexpr double kCarriageScale = 8.0;
 
-// The winch reels its cable in at this rate (units per ms, about 40 kt of
-// cable speed), and lets go once the glider is nearly overhead: the cable
-// points down more steeply than 70 degrees from the glider.
-constexpr double kWinchReelRate = 20.0;
+// The winch reels its cable in at this rate (units per ms, about 80 kt of
+// cable speed), its clutch slips above the pull it is set to (about twice
+// a sailplane's weight), and the cable lets go once the glider is nearly
+// overhead: it points down more steeply than 70 degrees from the glider.
+constexpr double kWinchReelRate = 40.0;
+constexpr double kWinchPull = 1000.0;
 constexpr double kWinchReleaseSine = -0.9396926;
 
 double Length(const CVector3& v)
@@ -86,9 +88,8 @@ void CWorld::UpdateTowRope(CSimView*, int dtMs)
         if (dtMs <= 0)
             return;
         double cable = m_fCableLength - kWinchReelRate * dtMs;
-        // The drum never winds in more than it can hold taut without
-        // breaking the cable: its clutch slips at half the breaking load.
-        const double leastCable = L - kBreakingTension * 0.5 * dtMs / kTensionFactor;
+        // The drum never winds in beyond the stretch of its clutch's pull.
+        const double leastCable = L - kWinchPull * dtMs / kTensionFactor;
         if (cable < leastCable)
             cable = leastCable;
         m_fCableLength = static_cast<float>(cable > 0.0 ? cable : 0.0);
