@@ -53,6 +53,15 @@ private:
     MeshBuilder m_b;
 };
 
+// A tow plane's point (type 3) that carries an aircraft on top. The carriage
+// takes a point's file x, z and y as forward, up and right, so an authored
+// point straight ahead lands straight above: the carried aircraft rides 60
+// units over the centre.
+void CarriagePoint(AirframeBuilder& b)
+{
+    b.NamedPoint(3, V3{60, 0, 0});
+}
+
 struct Section {
     int x;
     int halfWidth;
@@ -196,6 +205,7 @@ bool BuildCessna150(std::vector<uint8_t>& out)
     b.NamedPoint(0, V3{8, 19, -4});  // the pilot's eye, left seat
     b.NamedPoint(1, V3{0, 0, 0});    // the contact reference
     b.NamedPoint(2, V3{-80, 6, 0});  // the tow hook
+    CarriagePoint(b);
     // Two contact points per tyre, fore and aft of each axle.
     for (const V3& tyre : {V3{36, -10, 0}, V3{-6, -10, 24}, V3{-6, -10, -24}}) {
         b.NamedPoint(4, V3{tyre.x + 2, tyre.y, tyre.z});
@@ -285,6 +295,7 @@ bool BuildRallye(std::vector<uint8_t>& out)
     b.NamedPoint(0, V3{5, 20, -5});   // the pilot's eye
     b.NamedPoint(1, V3{0, 0, 0});     // the contact reference
     b.NamedPoint(2, V3{-82, 8, 0});   // the tow hook under the tail
+    CarriagePoint(b);
     for (const V3& tyre : {V3{36, -10, 0}, V3{6, -10, 30}, V3{6, -10, -30}}) {
         b.NamedPoint(4, V3{tyre.x + 2, tyre.y, tyre.z});
         b.NamedPoint(4, V3{tyre.x - 2, tyre.y, tyre.z});
