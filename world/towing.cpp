@@ -135,8 +135,11 @@ void CWorld::UpdateTowRope(CSimView*, int dtMs)
     SubtractVectorD(tow->m_Body.m_Position, d, user->m_Body.m_Position);
     d.Normalized(u);
     const double L = Length(d);
-    if (L <= kSlackLength || dtMs <= 0)
+    if (L <= kSlackLength || dtMs <= 0) {
+        // A slack rope pulls nothing and sags fully.
+        m_fRopeTension = 0;
         return;
+    }
     const double T = (L - kSlackLength) / dtMs * kTensionFactor;
     m_fRopeTension = static_cast<float>(T);
     if (T > kBreakingTension) {

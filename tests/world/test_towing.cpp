@@ -34,6 +34,7 @@ TEST_P(TowRope, PullsBeyondTheSlackAndBreaksAboveTheLimit)
     CAutoPilot& ap = tow->m_AutoPilot;
     ap.GoToStep(2, tow);
     const RopeCase c = GetParam();
+    world_->m_fRopeTension = 123.0f;  // the last frame's pull
     PlaceAhead(tow, glider, c.distance);
     world_->UpdateTowRope(view_.get(), 20);
     EXPECT_NEAR(world_->m_fRopeTension, c.tension, 0.01);
@@ -225,6 +226,29 @@ TEST_F(TowTest, TowPilotCommandsActOnTheCurrentStepAndNeedATowPlane)
     EXPECT_EQ(ap.m_nCurrentStep, -1);
     Step();
     EXPECT_EQ(ap.m_nCurrentStep, 0);
+}
+
+TEST_F(TowTest, TheRopeLineShakesAGliderInTheWakeAndACarriedAircraftDrawsNone)
+{
+    LoadGlider();
+    HitchTowPlane();
+    CFlightModel* glider = world_->m_pUserFlightModel;
+    view_->m_Camera.m_x = world_->m_pUserObject->m_x;
+    view_->m_Camera.m_y = world_->m_pUserObject->m_y + 2000;
+    view_->m_Camera.m_z = world_->m_pUserObject->m_z;
+    glider->m_TurbulenceBump = 0.0;
+    world_->DrawTowRope(view_.get());
+    EXPECT_EQ(glider->m_TurbulenceBump, 6.0) << "straight behind the tow plane";
+    glider->m_nAircraftType = 2;
+    glider->m_TurbulenceBump = 0.0;
+    world_->DrawTowRope(view_.get());
+    EXPECT_EQ(glider->m_TurbulenceBump, 0.0);
+    // The winch's cable is drawn to the anchor, with no tow plane.
+    glider->m_nAircraftType = 1;
+    world_->StopTow();
+    world_->AttachWinch(world_->m_pUserObject->m_x + 300000.0, 0.0, world_->m_pUserObject->m_z);
+    world_->DrawTowRope(view_.get());
+    EXPECT_EQ(glider->m_TurbulenceBump, 0.0);
 }
 
 struct LiftCase {
