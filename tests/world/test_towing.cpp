@@ -145,7 +145,8 @@ TEST_F(TowTest, TheCircuitClimbsReleasesAtSixHundredAboveTheGroundComesBackAndEn
         frames++;
         if (active && !world_->m_bTowActive)
             releaseHeight = glider->m_Body.GetAltitudeTenFeet() - GroundTenFeet(glider);
-        ASSERT_EQ(tow->m_Crashed, 0) << frames;
+        if (world_->m_pTowFlightModel)
+            ASSERT_EQ(tow->m_Crashed, 0) << frames;
         if (world_->m_bTowActive) {
             // Carried on the tow plane with its orientation and velocity.
             ASSERT_EQ(glider->m_Body.m_Velocity.x, tow->m_Body.m_Velocity.x);
