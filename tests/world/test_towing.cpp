@@ -252,6 +252,37 @@ TEST_F(TowTest, TheRopeLineShakesAGliderInTheWakeAndACarriedAircraftDrawsNone)
     EXPECT_EQ(glider->m_TurbulenceBump, 0.0);
 }
 
+TEST_F(TowTest, PlaceOnRunwayRestsAtTheThresholdAndStartsTheWinchOfAWinchGlider)
+{
+    ASSERT_GT(world_->m_nAirports, 0);
+    const ScnAirport* airport = &world_->m_pAirports[0];
+    ASSERT_GT(airport->runwayCount, 0);
+    for (const WCHAR* name : {u"Cessna 150", u"Sailplane winch"}) {
+        LoadGlider(name);
+        CFlightModel* fm = world_->m_pUserFlightModel;
+        world_->PlaceOnRunway(airport, 0, -1);
+        POINT p, q;
+        INT ground = 0, winchGround = 0;
+        GetPatternPoint(world_, p, airport, 0, -1, &ground, 0, 0);
+        EXPECT_DOUBLE_EQ(fm->m_Body.m_Position.x, p.x);
+        EXPECT_DOUBLE_EQ(fm->m_Body.m_Position.z, p.y);
+        EXPECT_DOUBLE_EQ(fm->m_Body.m_Position.y, ground + fm->m_ContactHeight) << "at rest, not in the ground";
+        EXPECT_EQ(fm->m_Body.m_Velocity.x, 0.0);
+        if (fm->m_nAircraftType == 0) {
+            EXPECT_EQ(world_->m_bTowActive, 0) << "an ordinary aircraft is not launched";
+            continue;
+        }
+        GetPatternPoint(world_, q, airport, 0, -1, &winchGround, 12, 0);
+        EXPECT_EQ(world_->m_bWinchMode, 1);
+        EXPECT_EQ(world_->m_bTowActive, 1);
+        EXPECT_DOUBLE_EQ(world_->m_WinchAnchor[0], q.x);
+        EXPECT_DOUBLE_EQ(world_->m_WinchAnchor[2], q.y);
+        EXPECT_GE(world_->m_WinchAnchor[1], world_->GetTerrainHeight(q.x, q.y));
+        world_->ReleaseTowRope();
+        EXPECT_EQ(world_->m_bWinchMode, 0);
+    }
+}
+
 struct LiftCase {
     double dx;      // offset from the centre, in radii
     double above;   // units above the ceiling (negative: below)
