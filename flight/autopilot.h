@@ -116,11 +116,6 @@ public:
     // Flies one flight-model frame of dt ms. 0 when the program ended the
     // tow (the tow plane is gone and nothing of it may be touched), else 1.
     INT Fly(CFlightModel* model, double dt);
-    // Stand-ins until the tow pilot's programs are built: the tow program
-    // and the climb to 200 above the ground (tens of feet) of a tow plane
-    // that tows nothing. Neither builds a step yet.
-    void BuildProgram(CFlightModel* model, double groundHeight);
-    void BuildClimbProgram(CFlightModel* model, double groundHeight);
 
     // The program.
     void ClearProgram();
