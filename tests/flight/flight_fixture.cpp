@@ -65,8 +65,11 @@ void TestAircraft::PlaceInFlight(double height, double speed)
 
 void TestAircraft::Frame(double dt)
 {
-    // As the user's aircraft with no keys: the autopilot flies only when the
-    // test engages it.
+    // As the pilot controls set it every frame in the program: the braking
+    // friction while the brakes are held, else the rolling friction. As the
+    // user's aircraft with no keys: the autopilot flies only when the test
+    // engages it.
+    fm->m_GroundFriction = brakes ? fm->m_BrakingFriction : fm->m_RollingFriction;
     fm->Tick(nullptr, dt, 1);
 }
 

@@ -65,10 +65,12 @@ struct TestAircraft {
     // (velocity units) along its nose.
     void PlaceInFlight(double height, double speed);
     // One 20 ms frame flown by the test (not by the keys; by the autopilot
-    // only when the test engages it).
+    // only when the test engages it); the ground friction is the rolling
+    // one, or the braking one while `brakes` is set.
     void Frame(double dt = 20.0);
     void Frames(int n, double dt = 20.0);
     double Ias() const { return fm->GetIndicatedAirspeed(); }
+    bool brakes = false;
     double HeightAboveGround() const { return fm->m_Body.m_Position.y - fm->m_Body.m_GroundHeight; }
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "flight/flight_host.h"
+#include "platform/rand.h"
 #include "tests/flight/flight_fixture.h"
 
 namespace {
@@ -80,6 +81,8 @@ TEST_P(GroundContact, FixedGearRestsStillOnItsWheelModel)
 
 TEST_P(GroundContact, RetractableGearRestsOnItsSprings)
 {
+    // The contact force's noise, the same whatever ran before.
+    plat::srand(1);
     AircraftFolder folder;
     folder.Write("gear", GearAircraft());
     TestAircraft a;
@@ -116,7 +119,7 @@ TEST(GroundContact, BrakesStopTheRollSoonerThanRollingFriction)
         a.Load(name);
         a.PlaceOnGround();
         a.fm->m_Body.m_Velocity = CVector3(30.0, 0.0, 0.0);
-        a.fm->m_GroundFriction = brake ? a.fm->m_BrakingFriction : a.fm->m_RollingFriction;
+        a.brakes = brake != 0;
         for (int i = 0; i < 50 * 300 && stopped[brake] < 0; i++) {
             a.Frame();
             if (i > 5 && a.Ias() < 2.0)
