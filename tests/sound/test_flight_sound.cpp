@@ -94,6 +94,9 @@ TEST(FlightSound, EngineRunsAndTheStallHornSoundsInAStall)
         body.m_Position = CVector3(0.0, 4000.0 * 160.0, 0.0);
         body.m_AngularVelocity = CVector3();
         body.Integrate(&fm, 0.0);
+        // The cruise attitude: the wing's incidence is below the fuselage,
+        // so the nose stands above the flight path.
+        fm.SetAttitude(0.0, -0.11, 0.0);
         body.m_Velocity = CVector3(body.m_Orientation.At(0, 0) * 70.0, 0.0, body.m_Orientation.At(2, 0) * 70.0);
         fm.m_Speed = 70.0;
         fm.SetThrottle(60, -1);

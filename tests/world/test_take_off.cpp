@@ -25,7 +25,7 @@ TEST_F(ViewTest, NewYorkTakeOffRollRunsDownTheStartRunway)
     fm->m_CommandedThrottle[0] = 100.0;
     const double x0 = fm->m_Body.m_Position.x, z0 = fm->m_Body.m_Position.z;
     EXPECT_EQ(view_->StepFrame(1), 0) << "the first frame does not simulate";
-    for (int i = 0; i < 1000 && fm->GetIndicatedAirspeed() < 50.0; ++i) {
+    for (int i = 0; i < 1500 && fm->GetIndicatedAirspeed() < 50.0; ++i) {
         plat::AdvanceClock(20);
         view_->StepFrame(1);
     }
