@@ -287,12 +287,15 @@ Landing FlyLanding(const std::string& aircraft, const Technique& t)
                 pilot.HoldVerticalSpeed(-std::max(60.0, h * 12.0));
             }
             a.fm->SetThrottle(static_cast<int>(power), -1);
+            // The sink of the last frame in the air: the runway stops the
+            // frame that reaches it.
+            const double sink = a.FeetPerMinute();
             a.Frame(true);
             Trace("approach", i, a);
             if (a.OnGround()) {
                 down = true;
                 r.touchdownKias = a.Kias();
-                r.touchdownFpm = a.FeetPerMinute();
+                r.touchdownFpm = sink;
                 touchX = a.fm->m_Body.m_Position.x;
                 touchZ = a.fm->m_Body.m_Position.z;
             }
