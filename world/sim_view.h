@@ -87,6 +87,9 @@ public:
     void SlewMove(int direction);
     void HandleTap(int x, int y);
     void OnViewButton(int button) override;
+    // An external yaw or pitch turned by a step of the view buttons; in Map
+    // mode the pan it makes is held within kMaxMapPan.
+    INT Turned(INT angle, INT step) const;
     RECT& GetViewButtonRect(RECT& out, int button) const;
     void DrawViewButtons(HDC dc);
     void DrawOverlays(HDC dc);

@@ -1,5 +1,7 @@
 // The view's thirteen on-screen buttons: their rectangles, taps (a tap fires
 // every button whose rectangle holds it), what each does, and their drawing.
+#include <cstdint>
+
 #include "platform/clock.h"
 #include "platform/gdi.h"
 #include "world/sim_view.h"
@@ -67,14 +69,34 @@ void CSimView::HandleTap(int x, int y)
     }
 }
 
+INT CSimView::Turned(INT angle, INT step) const
+{
+    // The Ext orbit's angles turn without bound; the Map pan stops at the
+    // edge of its reach (a held button at full zoom-out would otherwise
+    // carry the camera past the 32-bit range to the other side of the
+    // world).
+    if (m_Camera.m_nMode != VIEW_MAP)
+        return angle + step;
+    const INT zoom = m_Camera.m_nZoom > 0 ? m_Camera.m_nZoom : 1;
+    const INT limit = kMaxMapPan / (80 * zoom);
+    // A step toward the aircraft is always taken (the zoom may have moved
+    // the reach inside the pan).
+    const int64_t turned = static_cast<int64_t>(angle) + step;
+    if (step > 0 && turned > limit)
+        return angle > limit ? angle : limit;
+    if (step < 0 && turned < -limit)
+        return angle < -limit ? angle : -limit;
+    return static_cast<INT>(turned);
+}
+
 void CSimView::OnViewButton(int button)
 {
     INT& zoom = m_Camera.m_nZoom;
     switch (button) {
-    case VIEW_BUTTON_LEFT: m_nExtYaw -= kTurnStep; break;
-    case VIEW_BUTTON_RIGHT: m_nExtYaw += kTurnStep; break;
-    case VIEW_BUTTON_UP: m_nExtPitch += kTurnStep; break;
-    case VIEW_BUTTON_DOWN: m_nExtPitch -= kTurnStep; break;
+    case VIEW_BUTTON_LEFT: m_nExtYaw = Turned(m_nExtYaw, -kTurnStep); break;
+    case VIEW_BUTTON_RIGHT: m_nExtYaw = Turned(m_nExtYaw, kTurnStep); break;
+    case VIEW_BUTTON_UP: m_nExtPitch = Turned(m_nExtPitch, kTurnStep); break;
+    case VIEW_BUTTON_DOWN: m_nExtPitch = Turned(m_nExtPitch, -kTurnStep); break;
     case VIEW_BUTTON_CENTER:
         m_nExtPitch = 0;
         m_nExtYaw = 0;

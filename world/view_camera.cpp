@@ -2,6 +2,7 @@
 // modes around the user aircraft, once per frame.
 #include "world/view_camera.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/settings_defaults.h"
@@ -251,9 +252,9 @@ void CSimView::UpdateCamera(CObject3D* viewed)
         c.m_XAxis = {0, -32767, 0};
         c.m_YAxis = {0, 0, 32767};
         c.m_ZAxis = {32767, 0, 0};
-        c.m_x = viewed->m_x + c.m_nZoom * m_nExtYaw * 80;
+        c.m_x = MapPanPosition(viewed->m_x, c.m_nZoom, m_nExtYaw);
         c.m_y = c.m_nZoom * 300000;
-        c.m_z = viewed->m_z + c.m_nZoom * m_nExtPitch * 80;
+        c.m_z = MapPanPosition(viewed->m_z, c.m_nZoom, m_nExtPitch);
         c.m_nProjectionScale = 256;
         c.m_bLookingAway = 0;
         c.m_bExternal = 1;
@@ -366,4 +367,24 @@ void CSimView::UpdateCamera(CObject3D* viewed)
     }
     if (c.m_y <= 0)
         c.m_y = 0;
+}
+
+INT MapPanOffset(INT zoom, INT steps)
+{
+    int64_t offset = static_cast<int64_t>(zoom) * steps * 80;
+    if (offset > kMaxMapPan)
+        offset = kMaxMapPan;
+    if (offset < -kMaxMapPan)
+        offset = -kMaxMapPan;
+    return static_cast<INT>(offset);
+}
+
+INT MapPanPosition(INT position, INT zoom, INT steps)
+{
+    int64_t p = static_cast<int64_t>(position) + MapPanOffset(zoom, steps);
+    if (p > INT32_MAX)
+        p = INT32_MAX;
+    if (p < INT32_MIN)
+        p = INT32_MIN;
+    return static_cast<INT>(p);
 }

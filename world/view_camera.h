@@ -33,6 +33,16 @@ enum {
 // The zoom that the view buttons keep within.
 constexpr INT kMinZoom = 6;
 constexpr INT kMaxZoom = 1000;
+// How far the Map camera pans from the aircraft, in world units along x and
+// along z (about 150 nautical miles): beyond any scenery, and far inside the
+// 32-bit range of a camera position.
+constexpr INT kMaxMapPan = 1 << 27;
+
+// The Map camera's offset from the aircraft for a pan of `steps` angle units
+// at the zoom (zoom x steps x 80, computed in 64 bits), held within
+// kMaxMapPan; and a position moved by it, kept within 32 bits.
+INT MapPanOffset(INT zoom, INT steps);
+INT MapPanPosition(INT position, INT zoom, INT steps);
 
 class CViewCamera {
 public:

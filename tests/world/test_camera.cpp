@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "tests/world/test_view_fixture.h"
 #include "world/object3d.h"
@@ -108,6 +109,47 @@ TEST_F(CameraTest, MapCameraHeightAndPanning)
     view_->SetViewMode(VIEW_EXT);
     view_->SetViewMode(VIEW_MAP);
     EXPECT_EQ(view_->m_Camera.m_nZoom, 80);
+}
+
+TEST_F(CameraTest, MapPanStopsAtItsReachAndNeverWraps)
+{
+    view_->SetViewMode(VIEW_MAP);
+    view_->m_Camera.m_nZoom = kMaxZoom;
+    // A pan button held for seconds at full zoom-out: 1024 units a tap.
+    for (int i = 0; i < 500; i++) {
+        view_->OnViewButton(VIEW_BUTTON_RIGHT);
+        view_->OnViewButton(VIEW_BUTTON_DOWN);
+    }
+    view_->UpdateCamera(&aircraft_);
+    // At the reach, to within one angle unit of the pan.
+    EXPECT_LE(view_->m_Camera.m_x - aircraft_.m_x, kMaxMapPan);
+    EXPECT_GT(view_->m_Camera.m_x - aircraft_.m_x, kMaxMapPan - 80 * kMaxZoom);
+    EXPECT_GE(view_->m_Camera.m_z - aircraft_.m_z, -kMaxMapPan);
+    EXPECT_LT(view_->m_Camera.m_z - aircraft_.m_z, -kMaxMapPan + 80 * kMaxZoom);
+    // One tap back moves it back at once.
+    view_->OnViewButton(VIEW_BUTTON_LEFT);
+    view_->UpdateCamera(&aircraft_);
+    EXPECT_LT(view_->m_Camera.m_x, aircraft_.m_x + kMaxMapPan);
+    EXPECT_GT(view_->m_Camera.m_x, aircraft_.m_x);
+
+    // A pan made at a close zoom and then zoomed out (or read from a saved
+    // situation) is held at the reach, computed without overflow.
+    view_->m_nExtYaw = 2000000000;
+    view_->m_nExtPitch = -2000000000;
+    view_->UpdateCamera(&aircraft_);
+    EXPECT_EQ(view_->m_Camera.m_x, aircraft_.m_x + kMaxMapPan);
+    EXPECT_EQ(view_->m_Camera.m_z, aircraft_.m_z - kMaxMapPan);
+    // Near the edge of the 32-bit world the position saturates.
+    aircraft_.m_x = INT32_MAX - 1000;
+    view_->UpdateCamera(&aircraft_);
+    EXPECT_EQ(view_->m_Camera.m_x, INT32_MAX);
+
+    // The Ext orbit's angles are not bounded.
+    view_->SetViewMode(VIEW_EXT);
+    view_->m_nExtYaw = 0;
+    for (int i = 0; i < 100; i++)
+        view_->OnViewButton(VIEW_BUTTON_RIGHT);
+    EXPECT_EQ(view_->m_nExtYaw, 100 * 1024);
 }
 
 TEST_F(CameraTest, FastExternalCameraOrbitsAtTheZoomDistance)
