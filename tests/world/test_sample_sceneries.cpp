@@ -3,6 +3,9 @@
 // stations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include <cmath>
@@ -192,6 +195,63 @@ TEST_F(TerrainDrawTest, TilesAroundTheCameraAreDrawnAndTheRangeIsClamped)
     world.DrawTerrainTiles(camera, 0, nullptr);
     EXPECT_EQ(Changed(high), 0);
     g_FocalLength = focal;
+}
+
+}  // namespace
+
+namespace {
+
+// The grey face of a runway model (its first part): its extent along x and
+// along z, in file units.
+void RunwayExtent(const CMesh* mesh, double& width, double& length)
+{
+    const CMeshPart& grey = mesh->m_pParts[0];
+    INT lo[2] = {INT32_MAX, INT32_MAX}, hi[2] = {INT32_MIN, INT32_MIN};
+    for (int i = 0; i < grey.m_nVertexCount; ++i) {
+        const INT c[2] = {grey.m_Vertices[i].x, grey.m_Vertices[i].z};
+        for (int k = 0; k < 2; ++k) {
+            lo[k] = std::min(lo[k], c[k]);
+            hi[k] = std::max(hi[k], c[k]);
+        }
+    }
+    width = hi[0] - lo[0];
+    length = hi[1] - lo[1];
+}
+
+TEST_F(SampleSceneryTest, EveryRunwayIsDrawnAsLongAndAsWideAsItIs)
+{
+    // The shared model's ends are 800 drawing units from its centre (pattern
+    // point 0 of both ends): what a file unit of a loaded model is worth.
+    CModel* shared = GetModel(CWString(u"_PISTA"));
+    ASSERT_NE(shared, nullptr);
+    double sharedWidth = 0.0, sharedLength = 0.0;
+    RunwayExtent(shared->m_pMesh, sharedWidth, sharedLength);
+    const double drawingUnitsPerUnit = 1600.0 / sharedLength;
+    ReleaseModel(shared);
+
+    const double unitsPerFoot = 900000.0 / 6076.12;
+    int runways = 0;
+    for (const char16_t* name : {u"New York", u"Lakeside"}) {
+        CWorld world(name, nullptr, 1);
+        for (int i = 0; i < world.m_nAirports; ++i) {
+            const ScnAirport& a = world.m_pAirports[i];
+            for (int j = 0; j < a.runwayCount && j < SCN_MAX_RUNWAYS; ++j) {
+                const ScnRunway& r = a.runways[j];
+                SCOPED_TRACE(std::string(a.ident) + " runway " + std::to_string(j) + " " + r.model);
+                CModel* model = GetModel(CWString(r.model));
+                ASSERT_NE(model, nullptr);
+                double width = 0.0, length = 0.0;
+                RunwayExtent(model->m_pMesh, width, length);
+                ReleaseModel(model);
+                // The world draws it 2^class times its model.
+                const double scale = drawingUnitsPerUnit * std::ldexp(1.0, RunwayClass(r.length));
+                EXPECT_NEAR(length * scale, r.length * unitsPerFoot, 0.1 * r.length * unitsPerFoot);
+                EXPECT_NEAR(width * scale, r.width * unitsPerFoot, 0.1 * r.width * unitsPerFoot);
+                ++runways;
+            }
+        }
+    }
+    EXPECT_GT(runways, 10);
 }
 
 }  // namespace

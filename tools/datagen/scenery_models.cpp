@@ -11,6 +11,7 @@
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/models.h"
 #include "tools/datagen/scenery_models.h"
+#include "world/world.h"
 
 namespace {
 
@@ -93,17 +94,38 @@ bool Hills(std::vector<uint8_t>& out)
     return b.Build("T_HILLS", out);
 }
 
+// A runway model: grey along z from -l0 to l1 and across x from -w0 to
+// w1 (file units), a dashed centre line and a bar across each end. The
+// dashes are faces one unit wide, or, with `thinLine`, lines a pixel wide
+// (a unit of a long runway's model is some 30 ft: seen from the cockpit a
+// face that wide would fill the view).
+bool RunwayModel(const std::string& name, int radius, int w0, int w1, int l0, int l1, bool thinLine,
+                 std::vector<uint8_t>& out)
+{
+    MeshBuilder b(radius);
+    b.Face({{-w0, 0, -l0}, {w1, 0, -l0}, {w1, 0, l1}, {-w0, 0, l1}}, Shade(6, 0), V3{0, -10, 0});
+    const int step = (l0 + l1) / 10;
+    for (int z = -l0 + step; z + step / 2 < l1 - step / 2; z += step) {
+        if (thinLine)
+            b.Polyline({{0, 0, z}, {0, 0, z + step / 2}}, Shade(1, 0));
+        else
+            b.Face({{0, 0, z}, {1, 0, z}, {1, 0, z + step / 2}, {0, 0, z + step / 2}}, Shade(1, 0), V3{0, -10, 0});
+    }
+    // The bars lie from half a dash step to three tenths of one from the ends.
+    const int inner = step / 2, outer = step * 3 / 10;
+    const int across = (w0 + w1) * 3 / 8;
+    b.Face({{-across, 0, -l0 + outer}, {across, 0, -l0 + outer}, {across, 0, -l0 + inner}, {-across, 0, -l0 + inner}},
+           Shade(1, 0), V3{0, -10, 0});
+    b.Face({{-across, 0, l1 - outer}, {across, 0, l1 - outer}, {across, 0, l1 - inner}, {-across, 0, l1 - inner}},
+           Shade(1, 0), V3{0, -10, 0});
+    return b.Build(name, out);
+}
+
 bool Runway(std::vector<uint8_t>& out)
 {
     // The runway's ends lie 800 drawing units (50 file units) from its
     // centre along z: pattern point 0 of both ends.
-    MeshBuilder b(7);
-    b.Face({{-4, 0, -50}, {4, 0, -50}, {4, 0, 50}, {-4, 0, 50}}, Shade(6, 0), V3{0, -10, 0});
-    for (int z = -40; z < 40; z += 10)
-        b.Face({{0, 0, z}, {1, 0, z}, {1, 0, z + 5}, {0, 0, z + 5}}, Shade(1, 0), V3{0, -10, 0});
-    for (int s : {-1, 1})
-        b.Face({{-3, 0, 47 * s}, {3, 0, 47 * s}, {3, 0, 45 * s}, {-3, 0, 45 * s}}, Shade(1, 0), V3{0, -10, 0});
-    return b.Build("_PISTA", out);
+    return RunwayModel("_PISTA", 7, 4, 4, 50, 50, false, out);
 }
 
 bool Cloud(std::vector<uint8_t>& out)
@@ -341,4 +363,31 @@ bool WriteSceneryModels(const std::string& folder)
         ok = WriteDataFile(folder, std::string("models/") + e.name + ".ob3", bytes) && ok;
     }
     return ok;
+}
+
+std::string RunwayModelName(int lengthFeet, int widthFeet)
+{
+    return "_RWY" + std::to_string(lengthFeet) + "X" + std::to_string(widthFeet);
+}
+
+bool WriteRunwayModel(const std::string& folder, int lengthFeet, int widthFeet)
+{
+    // The world draws a runway 2^class times its model (one file unit is 16
+    // drawing units): the model holds the runway's length and width over
+    // that, rounded to whole file units, its centre within half a unit.
+    const int rc = RunwayClass(lengthFeet);
+    const double unitsPerFoot = 900000.0 / 6076.12;
+    const double fileUnit = 16.0 * std::ldexp(1.0, rc < 0 ? 0 : rc);
+    const int length = (int)std::lround(lengthFeet * unitsPerFoot / fileUnit);
+    const int width = (int)std::lround(widthFeet * unitsPerFoot / fileUnit);
+    if (length < 2 || width < 2) {
+        std::fprintf(stderr, "datagen: runway %d x %d ft is too small for its model\n", lengthFeet, widthFeet);
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    const std::string name = RunwayModelName(lengthFeet, widthFeet);
+    if (!RunwayModel(name, rc < 0 ? 0 : rc, width / 2, width - width / 2, length / 2, length - length / 2, true,
+                     bytes))
+        return false;
+    return WriteDataFile(folder, "models/" + name + ".ob3", bytes);
 }

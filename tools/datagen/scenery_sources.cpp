@@ -14,6 +14,7 @@
 #include <set>
 
 #include "tools/datagen/datagen.h"
+#include "tools/datagen/scenery_models.h"
 #include "tools/datagen/terrain_maps.h"
 #include "world/atc_station.h"
 #include "world/terrain.h"
@@ -119,7 +120,9 @@ void ReadAirport(Problem& p, const toml::table& t, ScnAirport& a)
             w.dx = (INT)std::lround((off->size() > 0 ? (*off)[0].value_or(0.0) : 0.0) * kNm / scale);
             w.dz = (INT)std::lround((off->size() > 1 ? (*off)[1].value_or(0.0) : 0.0) * kNm / scale);
         }
-        Text(p, w.model, sizeof w.model, Str(r["model"]), "runway model");
+        // A runway draws its own model, sized to its length and width.
+        const std::string model = Str(r["model"]);
+        Text(p, w.model, sizeof w.model, model.empty() ? RunwayModelName(w.length, w.width) : model, "runway model");
     }
 }
 
@@ -368,6 +371,13 @@ bool WriteSceneries(const std::string& folder)
             continue;
         }
         ok = WriteDataFile(folder, "scenery/" + name + ".scn", BuildSceneryFile(scenery)) && ok;
+        for (const ScnAirport& a : scenery.airports) {
+            for (int j = 0; j < a.runwayCount && j < SCN_MAX_RUNWAYS; ++j) {
+                const ScnRunway& r = a.runways[j];
+                if (RunwayModelName(r.length, r.width) == r.model)
+                    ok = WriteRunwayModel(folder, r.length, r.width) && ok;
+            }
+        }
         ++written;
     }
     if (error || written == 0) {
