@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/datafile.h"
+#include "render/model.h"
 #include "tools/flighttest/bands.h"
 #include "tools/flighttest/manoeuvres.h"
 
@@ -16,7 +17,11 @@ protected:
         saved_ = g_ProgramFolder;
         g_ProgramFolder = CWString(TARVEX_BIN_DIR "/");
     }
-    void TearDown() override { g_ProgramFolder = saved_; }
+    void TearDown() override
+    {
+        FreeAllModels();
+        g_ProgramFolder = saved_;
+    }
 
 private:
     CWString saved_;

@@ -60,6 +60,10 @@ BenchAircraft::BenchAircraft()
 
 BenchAircraft::~BenchAircraft()
 {
+    // The flight model holds a reference to its shadow model that nothing
+    // else gives back.
+    if (fm->m_pShadowModel)
+        ReleaseModel(fm->m_pShadowModel);
     fm.reset();
     if (owner.m_pModel)
         ReleaseModel(owner.m_pModel);

@@ -9,6 +9,7 @@
 #include "core/datafile.h"
 #include "core/fixed.h"
 #include "platform/files.h"
+#include "render/model.h"
 #include "tools/flighttest/bands.h"
 #include "tools/flighttest/manoeuvres.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     BuildFixedPointTables();
     g_ProgramFolder = ProgramFolder(dataDir);
     const std::vector<flighttest::Figure> figures = flighttest::FlyAll(aircraft);
+    FreeAllModels();
     if (figures.empty()) {
         std::fprintf(stderr, "flighttest: cannot load the aircraft \"%s\" or its model\n", aircraft);
         return 2;
