@@ -44,6 +44,17 @@ TEST_F(WorldDrawGoldenTest, External)
     ExpectGolden("external");
 }
 
+TEST_F(WorldDrawGoldenTest, InternalLookingLeft)
+{
+    // Looking away from ahead, the cockpit's own aircraft is drawn from the
+    // eye: the wing above and the turning propeller before the eye, through
+    // which the world shows.
+    LoadNewYork();
+    view_->SetViewMode(VIEW_INT);
+    view_->m_nExtYaw = -1200;
+    ExpectGolden("internal_left");
+}
+
 TEST_F(WorldDrawGoldenTest, Map)
 {
     LoadNewYork();

@@ -126,8 +126,11 @@ void Leg(AirframeBuilder& b, V3 top, V3 hub, int colour)
     b.Polyline({top, V3{(top.x + hub.x) / 2, (top.y + hub.y) / 2, (top.z + hub.z) / 2}, hub}, colour);
 }
 
-// The propeller disc: a faint circle the part filter animates (part code
-// 250), seen from ahead and from behind.
+// The propeller disc the part filter animates (part code 250), seen from
+// ahead and from behind: three thin spokes through the hub that show the
+// blur frames. The fillers cover the whole row of a face, transparent
+// texels included, so a full disc would hide what lies behind it (from the
+// cockpit, a third of the view); the spokes leave most of the disc open.
 void PropellerDisc(AirframeBuilder& b, int x, int y, int radius)
 {
     Texture disc;
@@ -140,21 +143,23 @@ void PropellerDisc(AirframeBuilder& b, int x, int y, int radius)
             if (dx * dx + dy * dy < 15.5 * 15.5 && (r + c) % 3 == 0)
                 disc.texels[static_cast<size_t>(r) * 32 + c] = static_cast<uint8_t>(Shade(9, 2));
         }
-    // The texture is laid over the square around the disc, but the face is
-    // the disc itself (sixteen sides): the fillers cover the whole row of a
-    // face, transparent texels included, so a square face would hide what
-    // lies behind its corners. The rim keeps inside the texture's circle.
-    const double inner = radius * 0.92;
+    // The texture is laid over the square around the disc; each spoke keeps
+    // inside the texture's circle.
+    const double reach = radius * 0.92;
+    const double half = radius / 14.0 > 1.0 ? radius / 14.0 : 1.0;
     const std::array<V3, 4> square = {V3{x, y - radius, -radius}, V3{x, y + radius, -radius},
                                       V3{x, y + radius, radius}, V3{x, y - radius, radius}};
-    std::vector<V3> rim;
-    for (int i = 0; i < 16; ++i) {
-        const double a = i * 3.14159265 / 8.0;
-        rim.push_back(V3{x, y + static_cast<int>(std::lround(inner * std::cos(a))),
-                         static_cast<int>(std::lround(inner * std::sin(a)))});
+    for (int k = 0; k < 3; ++k) {
+        const double a = k * 3.14159265 / 3.0;
+        const double cy = std::cos(a), sz = std::sin(a);
+        auto at = [&](double along, double across) {
+            return V3{x, y + static_cast<int>(std::lround(along * cy - across * sz)),
+                      static_cast<int>(std::lround(along * sz + across * cy))};
+        };
+        const std::vector<V3> spoke = {at(-reach, -half), at(reach, -half), at(reach, half), at(-reach, half)};
+        b.TexturedFace(spoke, 256 + Shade(9, 2), V3{x - 10, y, 0}, disc, square).m_nSlot = 250;
+        b.TexturedFace(spoke, 256 + Shade(9, 2), V3{x + 10, y, 0}, disc, square).m_nSlot = 250;
     }
-    b.TexturedFace(rim, 256 + Shade(9, 2), V3{x - 10, y, 0}, disc, square).m_nSlot = 250;
-    b.TexturedFace(rim, 256 + Shade(9, 2), V3{x + 10, y, 0}, disc, square).m_nSlot = 250;
 }
 
 } // namespace

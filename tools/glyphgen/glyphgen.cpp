@@ -101,7 +101,9 @@ std::vector<unsigned char> GlyphSheet()
 }
 
 // A blurred propeller disc of 32 x 32 codes: two blades as soft grey
-// streaks at the frame's angle over a faint disc, transparent (247) outside.
+// streaks at the frame's angle over a light disc, transparent (247) outside.
+// The disc's model shows the frame on thin spokes only, so inside the circle
+// every texel is drawn: a light blur rather than holes.
 std::vector<unsigned char> PropellerFrame(int frame)
 {
     const int size = 32;
@@ -125,8 +127,8 @@ std::vector<unsigned char> PropellerFrame(int frame)
                 texels[y * size + x] = 8; // the blade, dark
             else if (off < 0.45)
                 texels[y * size + x] = 9; // its blur, grey
-            else if (((x + y + frame) % 3) == 0)
-                texels[y * size + x] = 28; // the faint disc, a lighter grey
+            else
+                texels[y * size + x] = 28; // the disc, a light grey
         }
     return texels;
 }
