@@ -1,11 +1,13 @@
 // Golden frames of "New York" from the start position, drawn by the view's
 // frame step into a 176 x 180 surface with the virtual clock at its start,
-// no traffic and fixed weather: the cockpit, the outside view, the map and
-// an overcast from below and from inside.
+// no traffic and fixed weather: the cockpit (ahead and looking left), the
+// tracking view, the outside view, the map and an overcast from below and
+// from inside.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "render/model.h"
 #include "tests/support/golden.h"
 #include "tests/world/test_view_fixture.h"
 #include "world/object3d.h"
@@ -53,6 +55,22 @@ TEST_F(WorldDrawGoldenTest, InternalLookingLeft)
     view_->SetViewMode(VIEW_INT);
     view_->m_nExtYaw = -1200;
     ExpectGolden("internal_left");
+}
+
+TEST_F(WorldDrawGoldenTest, TrackingAnAircraft)
+{
+    // An aircraft standing ahead and to the left of the start: Trk looks at
+    // it from the cockpit, past the wing and through the propeller.
+    LoadNewYork();
+    CWorld* world = view_->GetWorld();
+    CObject3D* user = world->GetUserAircraft();
+    ASSERT_NE(user, nullptr);
+    CObject3D* other = new CObject3D(GetModel(CWString(u"TRF_PROP")), user->m_x - 150000, user->m_z + 60000, 0);
+    other->m_y = user->m_y + 20000;
+    world->m_Root.Insert(other);
+    view_->SetViewMode(VIEW_TRK);
+    view_->m_Camera.m_pTracked = other;
+    ExpectGolden("tracking");
 }
 
 TEST_F(WorldDrawGoldenTest, Map)
