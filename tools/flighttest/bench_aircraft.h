@@ -27,7 +27,7 @@ constexpr int kFramesPerSecond = 50;
 class BenchOwner : public CPlacement {
 public:
     int IsUserAircraft() override { return 1; }
-    int Crash() override
+    int Crash(double) override
     {
         crashes++;
         return 0;
