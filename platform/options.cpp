@@ -75,6 +75,7 @@ const char* HelpText() {
            "  Ins, Del, PrtSc     EFIS HSI: arc or rose, zoom out, zoom in\n"
            "  SPACE               fire (an aircraft with guns)\n"
            "  F5                  next target, and back\n"
+           "  T                   Talk ATC (the station on the COM frequency)\n"
            "  A                   autopilot on and off    H  heading hold    J  altitude hold\n"
            "  N                   NAV1 steering           K  release the tow rope or winch cable\n"
            "                      (Autopilot VS+ and VS- have no key in the default maps)\n"
