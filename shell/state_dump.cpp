@@ -9,7 +9,10 @@
 #include "flight/flight_model.h"
 #include "platform/utf8.h"
 #include "shell/main_window.h"
+#include "shell/radio_tuning.h"
 #include "world/aircraft_objects.h"
+#include "world/atc_station.h"
+#include "world/traffic.h"
 #include "world/world.h"
 
 namespace {
@@ -50,11 +53,98 @@ void ViewLines(const CMainWindow& window, CStateLines& lines)
     lines.Add("view.mode", {static_cast<double>(window.m_View.GetViewMode())});
 }
 
+CFlightModel* UserModel(const CMainWindow& window)
+{
+    const CWorld* world = window.m_View.GetWorld();
+    return world ? world->m_pUserFlightModel : nullptr;
+}
+
+void NavLines(const CMainWindow& window, CStateLines& lines)
+{
+    CFlightModel* fm = UserModel(window);
+    if (!fm)
+        return;
+    // The deviation is asked of a copy: asking sets the receiver's TO/FROM
+    // flag, and the dump leaves the receivers as they were.
+    CNavReceiver nav1 = fm->m_Nav[0];
+    const double deviation = nav1.CourseDeviation(fm);
+    lines.Add("nav1.freq", {fm->m_Nav[0].m_Frequency});
+    lines.Add("nav1.tofrom", {static_cast<double>(nav1.m_ToFrom)});
+    lines.Add("nav1.dev", {deviation});
+    lines.Add("nav2.freq", {fm->m_Nav[1].m_Frequency});
+    lines.Add("adf.freq", {fm->m_Adf.m_Frequency});
+    lines.Add("dme", {fm->GetDmeDistance()});
+    lines.Add("com.freq", {fm->m_ComFrequency});
+}
+
+void RadioLines(const CMainWindow& window, CStateLines& lines)
+{
+    // A dump line holds one line of text: line breaks become blanks.
+    std::string text = Narrow(window.m_View.m_RadioLine);
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    lines.Add("radio.line", text);
+    lines.Add("radio.alert", {static_cast<double>(window.m_View.m_bRadioAlert != 0)});
+    const CFlightModel* fm = UserModel(window);
+    const CAtisStation* atis =
+        fm ? dynamic_cast<const CAtisStation*>(FindStationByFrequency(static_cast<float>(fm->m_ComFrequency)))
+           : nullptr;
+    lines.Add("atis.index", {atis ? static_cast<double>(atis->m_nPart) : -1.0});
+}
+
+void TowAndAutopilotLines(const CMainWindow& window, CStateLines& lines)
+{
+    const CWorld* world = window.m_View.GetWorld();
+    const CFlightModel* fm = UserModel(window);
+    if (!world || !fm)
+        return;
+    const CFlightModel* tow = world->m_pTowPlane ? world->m_pTowFlightModel : nullptr;
+    lines.Add("tow.active", {static_cast<double>(world->m_bTowActive != 0)});
+    lines.Add("tow.winch", {static_cast<double>(world->m_bWinchMode != 0)});
+    lines.Add("tow.tension", {world->m_fRopeTension});
+    lines.Add("tow.plane", {static_cast<double>(world->m_pTowPlane != nullptr)});
+    lines.Add("tow.step", {tow ? static_cast<double>(tow->m_AutoPilot.m_nCurrentStep) : -1.0});
+    lines.Add("autopilot.engaged", {static_cast<double>(fm->m_AutopilotEngaged != 0)});
+    lines.Add("autopilot.heading", {RadiansToDegrees360(static_cast<float>(fm->m_SelectedHeading))});
+    lines.Add("autopilot.altitude", {fm->m_AutoPilot.m_TargetAltitude});
+    lines.Add("autopilot.vs", {fm->m_AutoPilot.m_VerticalSpeedSetting});
+}
+
+void TrafficLines(const CMainWindow& window, CStateLines& lines)
+{
+    const CWorld* world = window.m_View.GetWorld();
+    if (!world)
+        return;
+    CTrafficList* traffic = world->m_pTraffic;
+    const int count = traffic ? traffic->GetCount() : 0;
+    lines.Add("traffic.count", {static_cast<double>(count)});
+    lines.Add("traffic.drawn", {static_cast<double>(world->m_nTrafficDrawn)});
+    for (int i = 0; i < count; ++i) {
+        const CTrafficAircraft* a = traffic->Aircraft(i);
+        const std::string name = "traffic." + std::to_string(i);
+        lines.Add(name.c_str(), Narrow(a->m_Registration),
+                  {static_cast<double>(a->m_x), static_cast<double>(a->m_y), static_cast<double>(a->m_z),
+                   static_cast<double>(a->m_nLeg)});
+    }
+}
+
+void TimeLines(const CMainWindow& window, CStateLines& lines)
+{
+    lines.Add("time.compression", {window.m_TimeCompression});
+    lines.Add("hour", {window.m_fHour});
+}
+
 // The groups, in the order the dump lists them.
 constexpr StateLineWriter kWriters[] = {
     WorldLines,
     UserLines,
     ViewLines,
+    NavLines,
+    RadioLines,
+    TowAndAutopilotLines,
+    TrafficLines,
+    TimeLines,
 };
 
 std::string Number(double v)
@@ -81,8 +171,16 @@ void CStateLines::Add(const char* name, std::initializer_list<double> values)
 
 void CStateLines::Add(const char* name, const std::string& text)
 {
+    Add(name, text, {});
+}
+
+void CStateLines::Add(const char* name, const std::string& text, std::initializer_list<double> values)
+{
     m_Text += name;
-    m_Text += " " + text + "\n";
+    m_Text += " " + text;
+    for (double v : values)
+        m_Text += " " + Number(v);
+    m_Text += "\n";
 }
 
 std::string BuildStateDump(const CMainWindow& window)

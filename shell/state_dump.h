@@ -18,6 +18,8 @@ public:
     // ten significant digits, whole numbers without a fraction.
     void Add(const char* name, std::initializer_list<double> values);
     void Add(const char* name, const std::string& text);
+    // The name, a text, then each value.
+    void Add(const char* name, const std::string& text, std::initializer_list<double> values);
     const std::string& Text() const { return m_Text; }
 
 private:

@@ -29,7 +29,7 @@ CWorld::CWorld(const WCHAR* sceneryName, const WCHAR* aircraftName, int populate
       m_pOvercastModel(nullptr),
       m_Visibility{}, m_nZuluOffset(0), m_nNearestDistance(0), m_pDistanceFrom(nullptr), m_Scratch{},
       m_pClearBand(nullptr), m_pOvercastBand(nullptr), m_bTerrainView(0), m_VisibilityBoxes{}, m_DrawLists{},
-      m_nDrawCounts{}, m_pPoints(nullptr), m_nPoints(0), m_pTraffic(nullptr), m_pUserAircraft(nullptr),
+      m_nDrawCounts{}, m_nTrafficDrawn(0), m_pPoints(nullptr), m_nPoints(0), m_pTraffic(nullptr), m_pUserAircraft(nullptr),
       m_pNearestTarget(nullptr), m_pUserObject(nullptr), m_pChaff(nullptr), m_pTowPlane(nullptr),
       m_pUserFlightModel(nullptr), m_pTowFlightModel(nullptr), m_bTowActive(0), m_bThermalEasy(1),
       m_fRopeTension(0), m_WinchAnchor{}, m_bWinchMode(0), m_fCableLength(0),

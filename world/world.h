@@ -200,6 +200,8 @@ public:
     CObjectTreeNode m_Root;
     CObject3D* m_DrawLists[2][400];
     INT m_nDrawCounts[2];
+    // Traffic aircraft drawn in the last frame (counted by Draw).
+    INT m_nTrafficDrawn;
     ScnPoint* m_pPoints;
     INT m_nPoints;
     CTrafficList* m_pTraffic;

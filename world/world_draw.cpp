@@ -262,6 +262,7 @@ static void DrawWorldObject(CWorld* world, CFrameState& f, CObject3D* o, bool so
         }
         if (mesh)
             mesh->m_nParts = ownParts;
+        drawn = !skip && mesh;
         g_TextureScale[0] = g_TextureScale[1] = 1;
         g_GroundClipPlane.enabled = 0;
         if (!skip && world->m_pUserObject && o != world->m_pUserObject) {
@@ -288,6 +289,8 @@ static void DrawWorldObject(CWorld* world, CFrameState& f, CObject3D* o, bool so
             }
         }
     }
+    if (drawn && type == OBJECT_TRAFFIC)
+        ++world->m_nTrafficDrawn;
     if (sortedPass && o->GetShadowModel())
         world->DrawShadow(f.view, o);
 }
@@ -295,6 +298,7 @@ static void DrawWorldObject(CWorld* world, CFrameState& f, CObject3D* o, bool so
 int CWorld::Draw(CSimView* view)
 {
     m_nNearestDistance = 0x7FFFFFFF;
+    m_nTrafficDrawn = 0;
     CPaintSurface& surface = view->m_Surface;
     if (!surface.IsHeightValid())
         return 0;

@@ -7,6 +7,7 @@
 #include "core/stream.h"
 #include "platform/msgbox.h"
 #include "platform/utf8.h"
+#include "shell/radio_tuning.h"
 #include "tests/shell/situation_fixture.h"
 #include "world/aircraft_objects.h"
 #include "world/atc_station.h"
@@ -55,6 +56,48 @@ TEST_F(SituationTest, RoundTripInTheSameSceneryKeepsTheWorldAndItsTraffic)
     EXPECT_EQ(window_->m_View.m_nExtYaw, -40);
     EXPECT_EQ(window_->m_View.m_Camera.m_pViewed, world->GetUserAircraft());
     EXPECT_EQ(window_->m_View.m_Camera.m_pTracked, nullptr);
+}
+
+TEST_F(SituationTest, RoundTripKeepsEveryReceiverAsTuned)
+{
+    Start();
+    CWorld* world = World();
+    CFlightModel* model = User();
+    // Tuned as the panel's knobs and the Avionics dialog tune them: each
+    // receiver takes the station of the world's navaid on its frequency.
+    TuneReceiver(world, model->m_Nav[0], 113.1);
+    TuneReceiver(world, model->m_Nav[1], 115.9);
+    TuneReceiver(world, model->m_Adf, 379.0);
+    model->m_Nav[0].m_SelectedCourse = 1.25;
+    model->m_ComFrequency = 128.7;
+    ASSERT_GT(model->m_Nav[0].m_Range, 0.0) << "La Guardia's VOR is received";
+    ASSERT_GT(model->m_Adf.m_Range, 0.0) << "the LDJ beacon is received";
+    const CNavReceiver nav1 = model->m_Nav[0], nav2 = model->m_Nav[1], adf = model->m_Adf;
+    ASSERT_EQ(SaveSituation(world, u"radios", u""), 1);
+
+    TuneReceiver(world, model->m_Nav[0], 108.4);
+    TuneReceiver(world, model->m_Nav[1], 110.0);
+    TuneReceiver(world, model->m_Adf, 336.0);
+    model->m_Nav[0].m_SelectedCourse = 0.0;
+    model->m_ComFrequency = 119.1;
+    ASSERT_EQ(window_->RestoreSituation(u"radios"), 1);
+
+    model = User();
+    const std::pair<const CNavReceiver*, const CNavReceiver*> receivers[] = {
+        {&nav1, &model->m_Nav[0]}, {&nav2, &model->m_Nav[1]}, {&adf, &model->m_Adf}};
+    for (const auto& [saved, restored] : receivers) {
+        SCOPED_TRACE(saved->m_Frequency);
+        EXPECT_EQ(restored->m_Frequency, saved->m_Frequency);
+        EXPECT_EQ(restored->m_StationX, saved->m_StationX);
+        EXPECT_EQ(restored->m_StationY, saved->m_StationY);
+        EXPECT_EQ(restored->m_Range, saved->m_Range);
+        EXPECT_EQ(restored->m_StationKind, saved->m_StationKind);
+        EXPECT_EQ(restored->m_SelectedCourse, saved->m_SelectedCourse);
+    }
+    EXPECT_EQ(model->m_ComFrequency, 128.7);
+    CAtcStation* atis = model->GetComStation();
+    ASSERT_NE(atis, nullptr) << "the COM listens to Kennedy's ATIS again";
+    EXPECT_EQ(std::u16string(atis->GetTypeName()), u"ATIS");
 }
 
 TEST_F(SituationTest, RoundTripInAnotherSceneryBuildsItsWorldWithItsStations)

@@ -5,28 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 
 #include "tests/support/program_folder.h"
 #include "tests/support/run_program.h"
+#include "tests/support/state_file.h"
 #include "tests/support/tempdir.h"
 
 namespace {
-
-std::map<std::string, std::string> ReadDump(const std::string& path)
-{
-    std::map<std::string, std::string> values;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t space = line.find(' ');
-        if (space != std::string::npos)
-            values[line.substr(0, space)] = line.substr(space + 1);
-    }
-    return values;
-}
 
 TEST(StateDumpTest, TheScriptAndTheEndWriteWholeDumps)
 {
@@ -41,7 +27,7 @@ TEST(StateDumpTest, TheScriptAndTheEndWriteWholeDumps)
                           "--state-out", end}),
               0);
     for (const std::string& path : {early, end}) {
-        const auto v = ReadDump(path);
+        const auto v = ReadStateDump(path);
         EXPECT_EQ(v.at("scenery"), "New York");
         EXPECT_EQ(v.at("aircraft"), "Cessna 150");
         for (const char* name : {"user.x", "user.y", "user.z", "user.agl"})
