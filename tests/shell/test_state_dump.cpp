@@ -41,6 +41,12 @@ TEST(StateDumpTest, TheScriptAndTheEndWriteWholeDumps)
         EXPECT_EQ(v.at("view.mode"), "0");
         EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     }
+    // Three seconds on Kennedy's runway: the traffic about the airport is in
+    // sight, and no more is drawn than there is.
+    const auto v = ReadStateDump(end);
+    EXPECT_EQ(v.at("traffic.count"), "120");
+    EXPECT_GT(std::stoi(v.at("traffic.drawn")), 0);
+    EXPECT_LE(std::stoi(v.at("traffic.drawn")), 120);
 }
 
 } // namespace
