@@ -11,7 +11,7 @@
 
 #include "flight/flight_model.h"
 #include "shell/state_dump.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/shell/radio_fixture.h"
 #include "tests/support/state_file.h"
 #include "world/atc_station.h"
 #include "world/traffic.h"
@@ -22,21 +22,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kUnitsPerNm = 900000.0;
 
-class StateDumpGroupsTest : public MainWindowTest {
+class StateDumpGroupsTest : public RadioWorldTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        world_ = window_->m_View.GetWorld();
-        if (!world_ || !world_->m_pUserFlightModel)
-            GTEST_SKIP() << "no world in this data folder";
-        model_ = world_->m_pUserFlightModel;
-        if (g_StationMap.GetCount() == 0) {
-            world_->m_nTrafficCount = 3;
-            world_->SetupTrafficAndStations(1);
-        }
-    }
-
     StateDump Dump() const { return ParseStateDump(BuildStateDump(*window_)); }
 
     // NAV1 on a VOR 4.5 nm north of the user aircraft (the aircraft sits
@@ -52,9 +39,6 @@ protected:
         nav1.m_Range = range;
         nav1.m_SelectedCourse = course;
     }
-
-    CWorld* world_ = nullptr;
-    CFlightModel* model_ = nullptr;
 };
 
 struct NavCase {

@@ -8,25 +8,19 @@
 #include "flight/flight_model.h"
 #include "platform/msgbox.h"
 #include "shell/talk_atc_command.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/shell/radio_fixture.h"
 #include "world/atc_station.h"
 #include "world/world.h"
 
 namespace {
 
-class TalkAtcTest : public MainWindowTest {
+class TalkAtcTest : public RadioWorldTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        world_ = window_->m_View.GetWorld();
-        if (!world_ || !world_->m_pUserFlightModel)
-            GTEST_SKIP() << "no world in this data folder";
-        model_ = world_->m_pUserFlightModel;
-        if (g_StationMap.GetCount() == 0) {
-            world_->m_nTrafficCount = 1;
-            world_->SetupTrafficAndStations(1);
-        }
+        RadioWorldTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         for (int i = 0; i < world_->m_nAirports; ++i)
             if (std::strcmp(world_->m_pAirports[i].ident, "KJFK") == 0)
                 kjfk_ = &world_->m_pAirports[i];
@@ -55,8 +49,6 @@ protected:
         return last;
     }
 
-    CWorld* world_ = nullptr;
-    CFlightModel* model_ = nullptr;
     ScnAirport* kjfk_ = nullptr;
 };
 
