@@ -5,6 +5,7 @@
 #include "flight/flight_numbers.h"
 #include "platform/testing.h"
 #include "tests/world/tow_fixture.h"
+#include "world/atc_station.h"
 #include "world/clouds.h"
 
 namespace {
@@ -227,6 +228,29 @@ TEST_F(TowTest, TowPilotCommandsActOnTheCurrentStepAndNeedATowPlane)
     EXPECT_EQ(ap.m_nCurrentStep, -1);
     Step();
     EXPECT_EQ(ap.m_nCurrentStep, 0);
+}
+
+// The tow station's commands reach the tow pilot: a turn to 090 and a climb
+// to 5000 ft, spoken 6001 ms apart, change the current step's targets.
+TEST_F(TowTest, TheTowStationsCommandsReachTheTowPilot)
+{
+    struct Listener : CRadioListener {
+        void ShowRadioLine(const CWString&, INT, DWORD) override {}
+    } listener;
+    LoadGlider();
+    TestTowPlane* plane = HitchTowPlane();
+    CAutoPilot& ap = plane->fm->m_AutoPilot;
+    ap.GoToStep(2, plane->fm);
+    CTowStation tow(108.11f);
+    ASSERT_EQ(FindStationByFrequency(108.11f), &tow);
+    tow.QueueMessage(new CAtcMessage{nullptr, &tow, world_->m_pUserObject, nullptr, 29, 1});
+    tow.QueueMessage(new CAtcMessage{nullptr, &tow, world_->m_pUserObject, nullptr, 36, 1});
+    ProcessAllStations(&listener);
+    EXPECT_NEAR(ap.m_Program[2]->m_TargetHeading, 1.5707963, 1e-6);
+    plat::AdvanceClock(6001);
+    ProcessAllStations(&listener);
+    EXPECT_DOUBLE_EQ(ap.m_Program[2]->m_TargetAltitude, 500.0);
+    EXPECT_EQ(tow.m_Queue.GetCount(), 0);
 }
 
 TEST_F(TowTest, TheRopeLineShakesAGliderInTheWakeAndACarriedAircraftDrawsNone)
