@@ -174,7 +174,10 @@ void CWorld::AttachWinch(double x, double y, double z)
         CVector3 d;
         SubtractVectorD(anchor, d, user->m_Body.m_Position);
         m_fCableLength = static_cast<float>(Length(d));
-        user->AttachTowHook(1);
+        // The winch pulls at the hook under the centre of gravity: a hook at
+        // the nose turns the glider's nose down as the cable steepens and
+        // flies it into the ground before the cable lets go.
+        user->AttachTowHook(0);
     }
     m_bTowActive = 1;
 }

@@ -137,15 +137,19 @@ TEST_F(TowTest, TheCircuitClimbsReleasesAtSixHundredAboveTheGroundComesBackAndEn
     CFlightModel* glider = world_->m_pUserFlightModel;
     std::vector<int> steps;
     double releaseHeight = -1.0;
-    int frames = 0;
+    int frames = 0, releaseFrame = -1, crashedSecondAfterRelease = -1;
     while (world_->m_pTowFlightModel && frames < 50 * 1800) {
         if (steps.empty() || steps.back() != tow->m_AutoPilot.m_nCurrentStep)
             steps.push_back(tow->m_AutoPilot.m_nCurrentStep);
         const int active = world_->m_bTowActive;
         Step();
         frames++;
-        if (active && !world_->m_bTowActive)
+        if (active && !world_->m_bTowActive) {
             releaseHeight = glider->m_Body.GetAltitudeTenFeet() - GroundTenFeet(glider);
+            releaseFrame = frames;
+        }
+        if (releaseFrame >= 0 && frames == releaseFrame + 50)
+            crashedSecondAfterRelease = glider->m_Crashed;
         if (world_->m_pTowFlightModel)
             ASSERT_EQ(tow->m_Crashed, 0) << frames;
         if (world_->m_bTowActive) {
@@ -155,12 +159,15 @@ TEST_F(TowTest, TheCircuitClimbsReleasesAtSixHundredAboveTheGroundComesBackAndEn
     }
     ASSERT_EQ(world_->m_pTowFlightModel, nullptr) << "the tow never ended";
     EXPECT_EQ(TestTowPlane::deletions, 1);
-    EXPECT_EQ(steps, (std::vector<int>{-1, 1, 2, 3, 4, 5, 7, 8}));
+    // The Rallye's own program: its profile, the straight climb to 600, the
+    // release (which begins the next step at once, turned away), the way
+    // down to 100 and the end of the tow.
+    EXPECT_EQ(steps, (std::vector<int>{-1, 1, 3, 4}));
     // Released as the tow plane came within 25 of 600 above the ground.
     EXPECT_GT(releaseHeight, 570.0);
     EXPECT_LT(releaseHeight, 630.0);
-    Step(50);
-    EXPECT_EQ(glider->m_Crashed, 0);
+    // The released glider flies on.
+    EXPECT_EQ(crashedSecondAfterRelease, 0);
 }
 
 TEST_F(TowTest, TheWinchMeasuresItsNewCableReelsInAndLetsGoOverhead)
@@ -216,12 +223,13 @@ TEST_F(TowTest, TowPilotCommandsActOnTheCurrentStepAndNeedATowPlane)
     world_->TowPilotFollowMe();
     TestTowPlane* plane = HitchTowPlane();
     CAutoPilot& ap = plane->fm->m_AutoPilot;
-    ap.GoToStep(2, plane->fm);
+    // The program's climb step (its step 2 is the release).
+    ap.GoToStep(1, plane->fm);
     world_->TowPilotSetHeading(90);
-    EXPECT_NEAR(ap.m_Program[2]->m_TargetHeading, 1.5707963, 1e-6);
-    EXPECT_EQ(ap.m_Program[2]->m_AltitudeCheck, 0);
+    EXPECT_NEAR(ap.m_Program[1]->m_TargetHeading, 1.5707963, 1e-6);
+    EXPECT_EQ(ap.m_Program[1]->m_AltitudeCheck, 0);
     world_->TowPilotSetAltitude(3000);
-    EXPECT_DOUBLE_EQ(ap.m_Program[2]->m_TargetAltitude, 300.0);
+    EXPECT_DOUBLE_EQ(ap.m_Program[1]->m_TargetAltitude, 300.0);
     world_->TowPilotFollowMe();
     ASSERT_EQ(ap.m_Program.GetSize(), 1);
     EXPECT_NE(dynamic_cast<CPursueStep*>(ap.m_Program[0]), nullptr);

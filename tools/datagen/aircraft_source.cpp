@@ -3,6 +3,8 @@
 // the panel descriptions are tables of their own.
 #include "tools/datagen/aircraft_source.h"
 
+#include <cstring>
+
 #include <toml++/toml.h>
 
 namespace {
@@ -211,6 +213,24 @@ bool ReadAircraftSource(const std::string& path, AircraftSource& out, std::strin
             image.SetI32(base, static_cast<int32_t>((*s)["mode"].value_or(int64_t{0})));
             for (const auto& [name, offset] : kSetFields)
                 image.SetF32(base + offset, static_cast<float>((*s)[name].value_or(0.0)));
+            // The set's program: [type, a, b] per step, a and b stored as
+            // floats (the tow plane's circuit of set 2).
+            if (const toml::array* steps = (*s)["program"].as_array()) {
+                for (const toml::node& node : *steps) {
+                    const toml::array* step = node.as_array();
+                    if (!step || step->size() != 3) {
+                        error = "a program step is [type, a, b]";
+                        return false;
+                    }
+                    std::array<int32_t, 3> entry{};
+                    entry[0] = static_cast<int32_t>((*step)[0].value_or(int64_t{0}));
+                    for (size_t w = 1; w < 3; w++) {
+                        const float f = static_cast<float>((*step)[w].value_or(0.0));
+                        std::memcpy(&entry[w], &f, sizeof f);
+                    }
+                    image.programs[k].push_back(entry);
+                }
+            }
         }
     }
     // Guns: [[gun]] with period_ms (between shots) and range_ms (the
