@@ -18,6 +18,7 @@ bool WriteModels(const std::string& folder);
 // zurivizi.htm, the help page, copied from data/.
 bool WriteHelpPage(const std::string& folder);
 // stn/DEFAULT.stn: the start of a fresh program folder (the Cessna 150 at
-// the start of "New York"), written with the situation writer from a world
+// the start of "New York"), and stn/Aerotow.stn: the sailplane there behind
+// the Rallye with the rope on; written with the situation writer from worlds
 // built of the folder written before.
 bool WriteSituations(const std::string& folder);

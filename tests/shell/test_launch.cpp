@@ -1,0 +1,94 @@
+// Glider launches through the main window on the virtual clock: choosing
+// the sailplane at the New York start launches it behind the Rallye (the
+// glider flown hands-off), choosing "Sailplane winch" launches it on the
+// winch; both leave the runway and climb.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "flight/flight_model.h"
+#include "tests/shell/shell_fixture.h"
+#include "world/world.h"
+
+namespace {
+
+class LaunchTest : public MainWindowTest {
+protected:
+    // Height above the ground in feet, as the glider's altimeter over the
+    // field reads it.
+    double Agl(const CFlightModel* fm) const
+    {
+        const CVector3& p = fm->m_Body.m_Position;
+        return (fm->m_Body.GetAltitudeTenFeet() -
+                window_->m_View.GetWorld()->GetTerrainHeight((INT)p.x, (INT)p.z) / 1600.0) *
+               10.0;
+    }
+    static double FeetPerMinute(const CFlightModel* fm) { return fm->GetVerticalSpeed() / 1.5 * 60.0; }
+};
+
+// The towing band on the glider's instruments: from 100 to 300 ft above the
+// field it climbs 300..700 ft/min at 55..70 KIAS behind the tow plane.
+TEST_F(LaunchTest, TheSailplaneIsAeroTowedAndClimbsInTheTowingBand)
+{
+    window_->SelectAircraft(u"Sailplane");
+    CWorld* world = window_->m_View.GetWorld();
+    ASSERT_NE(world, nullptr);
+    CFlightModel* glider = world->m_pUserFlightModel;
+    CFlightModel* tow = world->m_pTowFlightModel;
+    ASSERT_NE(tow, nullptr) << "no tow plane";
+    EXPECT_TRUE(tow->m_Name == CWString(u"Socata Rallye"));
+    EXPECT_EQ(world->m_bTowActive, 1);
+    EXPECT_EQ(world->m_bWinchMode, 0);
+    std::vector<double> fpm, kias;
+    for (int s = 0; s < 200 && Agl(glider) < 300.0; ++s) {
+        plat::RunFor(1000);
+        ASSERT_EQ(glider->m_Crashed, 0) << s;
+        ASSERT_EQ(world->m_pTowFlightModel, tow) << s;
+        ASSERT_EQ(tow->m_Crashed, 0) << s;
+        ASSERT_EQ(world->m_bTowActive, 1) << "the rope let go at " << s;
+        if (Agl(glider) >= 100.0) {
+            fpm.push_back(FeetPerMinute(glider));
+            kias.push_back(glider->GetIndicatedAirspeed());
+        }
+    }
+    ASSERT_GE(Agl(glider), 300.0) << "the glider never climbed to 300 ft on tow";
+    ASSERT_FALSE(fpm.empty());
+    double meanFpm = 0.0, meanKias = 0.0;
+    for (size_t i = 0; i < fpm.size(); ++i) {
+        meanFpm += fpm[i] / fpm.size();
+        meanKias += kias[i] / kias.size();
+    }
+    EXPECT_GE(meanFpm, 300.0);
+    EXPECT_LE(meanFpm, 700.0);
+    EXPECT_GE(meanKias, 55.0);
+    EXPECT_LE(meanKias, 70.0);
+    RecordProperty("tow_climb_fpm", static_cast<int>(meanFpm));
+    RecordProperty("tow_kias", static_cast<int>(meanKias));
+}
+
+// The winch glider starts on the winch, no tow plane, and climbs on the
+// cable until it lets go.
+TEST_F(LaunchTest, TheWinchSailplaneLaunchesOnTheWinchAndClimbs)
+{
+    window_->SelectAircraft(u"Sailplane winch");
+    CWorld* world = window_->m_View.GetWorld();
+    ASSERT_NE(world, nullptr);
+    CFlightModel* glider = world->m_pUserFlightModel;
+    EXPECT_EQ(world->m_pTowFlightModel, nullptr);
+    EXPECT_EQ(world->m_bWinchMode, 1);
+    EXPECT_EQ(world->m_bTowActive, 1);
+    double top = 0.0;
+    int seconds = 0;
+    while (world->m_bTowActive && seconds < 120) {
+        plat::RunFor(1000);
+        seconds++;
+        ASSERT_EQ(glider->m_Crashed, 0) << seconds;
+        top = std::fmax(top, Agl(glider));
+    }
+    EXPECT_EQ(world->m_bTowActive, 0) << "the winch never let go";
+    EXPECT_EQ(world->m_bWinchMode, 0);
+    EXPECT_GT(top, 300.0) << "a winch launch climbs";
+}
+
+}  // namespace
