@@ -24,6 +24,12 @@ struct RopeCase {
     bool breaks;
 };
 
+// Named by its fields, so that the cases' names do not change from run to run.
+void PrintTo(const RopeCase& c, std::ostream* os)
+{
+    *os << c.distance << " units, tension " << c.tension << (c.breaks ? ", breaks" : "");
+}
+
 class TowRope : public TowTest, public ::testing::WithParamInterface<RopeCase> {};
 
 TEST_P(TowRope, PullsBeyondTheSlackAndBreaksAboveTheLimit)
@@ -33,7 +39,8 @@ TEST_P(TowRope, PullsBeyondTheSlackAndBreaksAboveTheLimit)
     CFlightModel* glider = world_->m_pUserFlightModel;
     CFlightModel* tow = plane->fm;
     CAutoPilot& ap = tow->m_AutoPilot;
-    ap.GoToStep(2, tow);
+    // The program's climb, before its release step.
+    ap.GoToStep(1, tow);
     const RopeCase c = GetParam();
     world_->m_fRopeTension = 123.0f;  // the last frame's pull
     PlaceAhead(tow, glider, c.distance);
@@ -53,7 +60,7 @@ TEST_P(TowRope, PullsBeyondTheSlackAndBreaksAboveTheLimit)
         EXPECT_NEAR(glider->m_pTowHook->m_Direction.x, 1.0, 1e-9);
         EXPECT_NEAR(tow->m_pTowHook->m_Direction.x, -1.0, 1e-9);
     }
-    EXPECT_EQ(ap.m_nCurrentStep, 2);
+    EXPECT_EQ(ap.m_nCurrentStep, 1);
 }
 
 // At dt 20 the rope breaks beyond 45000 + 20000 x 20 / 30 units.
