@@ -2,12 +2,15 @@
 // field, hostile files refused, and what loading copies into the flight
 // model.
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 
 #include "flight/air_file.h"
 #include "flight/engines.h"
 #include "platform/resources.h"
 #include "tests/flight/flight_fixture.h"
+#include "tools/datagen/aircraft_source.h"
 
 namespace {
 
@@ -268,4 +271,41 @@ TEST(AirFileDeathTest, RefusedFilesEndTheProgramWithTheirBox)
         EXPECT_EXIT(a.Load(c.name), ::testing::ExitedWithCode(255), c.box) << c.name;
     EXPECT_EXIT(a.Load("nomagic"), ::testing::ExitedWithCode(255), "File not found");
     EXPECT_EXIT(a.Load("missing"), ::testing::ExitedWithCode(255), "File not found");
+}
+
+// An autopilot set's program in the aircraft source reaches the flight
+// model entry by entry (the Rallye's tow program, set 2); a step that is not
+// [type, a, b] is refused.
+TEST(AirFile, TheSourcesProgramTableReachesTheFlightModel)
+{
+    AircraftFolder folder;
+    TestAircraft a;
+    a.Load(folder.WriteSource("rallye"));
+    const CAutopilotProgram& program = a.fm->m_AutopilotPrograms[2];
+    ASSERT_EQ(program.GetSize(), 4);
+    const int types[] = {0, 3, 0, 4};
+    const float firsts[] = {600.0f, 0.0f, 100.0f, 60.0f};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(program[i].words[0], types[i]) << i;
+        float f = 0.0f;
+        std::memcpy(&f, &program[i].words[1], sizeof f);
+        EXPECT_EQ(f, firsts[i]) << i;
+    }
+    EXPECT_EQ(a.fm->m_AutopilotPrograms[0].GetSize(), 0);
+
+    const std::string bad = folder.Dir().File("bad.toml");
+    {
+        std::ifstream in(std::string(TARVEX_SOURCE_DIR) + "/data/aircraft/rallye.toml");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        const size_t at = s.find("program = [[0, 600.0, 0.0]");
+        ASSERT_NE(at, std::string::npos);
+        s.replace(at, std::strlen("program = [[0, 600.0, 0.0]"), "program = [[0, 600.0]");
+        std::ofstream(bad) << s;
+    }
+    AircraftSource source;
+    std::string error;
+    EXPECT_FALSE(ReadAircraftSource(bad, source, error));
+    EXPECT_EQ(error, "a program step is [type, a, b]");
 }
