@@ -28,7 +28,8 @@ protected:
 };
 
 // The towing band on the glider's instruments: from 100 to 300 ft above the
-// field it climbs 300..700 ft/min at 55..70 KIAS behind the tow plane.
+// field it climbs 300..700 ft/min at 55..70 KIAS behind the tow plane; then
+// K releases the rope.
 TEST_F(LaunchTest, TheSailplaneIsAeroTowedAndClimbsInTheTowingBand)
 {
     window_->SelectAircraft(u"Sailplane");
@@ -65,6 +66,21 @@ TEST_F(LaunchTest, TheSailplaneIsAeroTowedAndClimbsInTheTowingBand)
     EXPECT_LE(meanKias, 70.0);
     RecordProperty("tow_climb_fpm", static_cast<int>(meanFpm));
     RecordProperty("tow_kias", static_cast<int>(meanKias));
+
+    // K lets the rope go early: the tow plane turns away and flies on, the
+    // glider glides on.
+    const int step = tow->m_AutoPilot.m_nCurrentStep;
+    plat::InjectKey('K', true);
+    plat::RunFor(100);
+    plat::InjectKey('K', false);
+    EXPECT_EQ(world->m_bTowActive, 0);
+    EXPECT_EQ(glider->m_pTowHook, nullptr);
+    ASSERT_EQ(world->m_pTowFlightModel, tow) << "the tow plane flies on";
+    EXPECT_EQ(tow->m_AutoPilot.m_nCurrentStep, tow->m_AutoPilot.FindReleaseStep() + 1);
+    EXPECT_NE(tow->m_AutoPilot.m_nCurrentStep, step);
+    plat::RunFor(5000);
+    EXPECT_EQ(glider->m_Crashed, 0);
+    EXPECT_EQ(tow->m_Crashed, 0);
 }
 
 // The winch glider starts on the winch, no tow plane, and climbs on the
