@@ -181,8 +181,8 @@ TEST_F(TowTest, TheWinchMeasuresItsNewCableReelsInAndLetsGoOverhead)
 {
     LoadGlider();
     CFlightModel* glider = world_->m_pUserFlightModel;
-    // Just off the ground at 55 kt toward the winch (the sailplane's skid
-    // does not let it rotate on the ground; the launch is tested from there).
+    // Just off the ground at 55 kt toward the winch, a test pilot on the
+    // stick (the launch from the runway is the shell's launch scenario).
     CRigidBody& b = glider->m_Body;
     b.m_Position.y += 100.0 * 160.0;
     const double speed = 55.0 / 1.2;
