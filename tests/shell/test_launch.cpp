@@ -5,16 +5,39 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "flight/flight_model.h"
+#include "platform/files.h"
+#include "platform/rand.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/program_folder.h"
 #include "world/world.h"
 
 namespace {
 
 class LaunchTest : public MainWindowTest {
 protected:
+    // The run-time's generator as a fresh program has it: the flight models
+    // draw their turbulence and ground noise from it, and the tow behind a
+    // glider flown by nobody goes differently with other draws.
+    void SetUp() override
+    {
+        plat::srand(1);
+        MainWindowTest::SetUp();
+    }
+    // Choosing an aircraft saves "temp": the process's situation folder is
+    // given back as the build wrote it.
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        const std::filesystem::path stn = std::filesystem::path(plat::DataDir()) / "stn";
+        std::error_code error;
+        std::filesystem::remove_all(stn, error);
+        CopyGeneratedSituations(stn.string());
+    }
     // Height above the ground in feet, as the glider's altimeter over the
     // field reads it.
     double Agl(const CFlightModel* fm) const
