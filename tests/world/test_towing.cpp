@@ -255,16 +255,16 @@ TEST_F(TowTest, TheTowStationsCommandsReachTheTowPilot)
     LoadGlider();
     TestTowPlane* plane = HitchTowPlane();
     CAutoPilot& ap = plane->fm->m_AutoPilot;
-    ap.GoToStep(2, plane->fm);
+    ap.GoToStep(1, plane->fm);
     CTowStation tow(108.11f);
     ASSERT_EQ(FindStationByFrequency(108.11f), &tow);
     tow.QueueMessage(new CAtcMessage{nullptr, &tow, world_->m_pUserObject, nullptr, 29, 1});
     tow.QueueMessage(new CAtcMessage{nullptr, &tow, world_->m_pUserObject, nullptr, 36, 1});
     ProcessAllStations(&listener);
-    EXPECT_NEAR(ap.m_Program[2]->m_TargetHeading, 1.5707963, 1e-6);
+    EXPECT_NEAR(ap.m_Program[1]->m_TargetHeading, 1.5707963, 1e-6);
     plat::AdvanceClock(6001);
     ProcessAllStations(&listener);
-    EXPECT_DOUBLE_EQ(ap.m_Program[2]->m_TargetAltitude, 500.0);
+    EXPECT_DOUBLE_EQ(ap.m_Program[1]->m_TargetAltitude, 500.0);
     EXPECT_EQ(tow.m_Queue.GetCount(), 0);
 }
 
