@@ -100,28 +100,6 @@ ListHit MakeHit(int left, int top, int right, INT kind, int row, float value)
     return ListHit{left, top, right, top + kLine, kind, row, value};
 }
 
-// The user aircraft at rest at the start of a runway end (side +1: end 1,
-// taking off towards the runway's heading; -1: end 2), reloaded as a change
-// of aircraft does, so a sailplane is launched there.
-void PlaceOnRunway(CWorld* world, const ScnAirport* airport, int runway, int side)
-{
-    CFlightModel* model = world ? world->m_pUserFlightModel : nullptr;
-    if (!model || runway < 0 || runway >= airport->runwayCount)
-        return;
-    POINT start;
-    GetPatternPoint(world, start, airport, runway, side, nullptr, 0, 0);
-    CRigidBody& body = model->m_Body;
-    body.m_Position.x = start.x;
-    body.m_Position.z = start.y;
-    body.m_Position.y = world->GetTerrainHeight(start.x, start.y);
-    body.m_Velocity = CVector3();
-    body.m_AngularVelocity = CVector3();
-    world->LoadUserAircraft(world->m_AircraftName, 1);
-    body.m_Orientation.SetIdentity();
-    const double heading = airport->runways[runway].heading * kTenDegrees + (side < 0 ? kPi : 0.0);
-    model->SetAttitude(0, 0, heading + kPi);
-}
-
 } // namespace
 
 void CListWindow::PaintIdAndName(HDC dc, int x, int y, const char* ident, const char* name)
@@ -235,7 +213,7 @@ void CAirportListWindow::Activate(int h)
     if (model && hit.kind <= kLastFrequencyKind) {
         model->SetComFrequency(hit.value);
     } else if (hit.kind >= kRunwayEndHit) {
-        PlaceOnRunway(m_pWorld, airport, (hit.kind - kRunwayEndHit) >> 1, (hit.kind & 1) ? -1 : 1);
+        m_pWorld->PlaceOnRunway(airport, (hit.kind - kRunwayEndHit) >> 1, (hit.kind & 1) ? -1 : 1);
     } else if (model && hit.kind >= kIlsHit && hit.kind <= kLastIlsKind) {
         const ScnRunway& r = airport->runways[(hit.kind - kIlsHit) >> 1];
         TuneReceiver(m_pWorld, model->m_Nav[0], (hit.kind & 1) ? r.ils1 : r.ils2);

@@ -169,6 +169,24 @@ TEST_F(ListWindowTest, AirportHitsTuneTheComAndNav1OrPlaceTheAircraftAndClose)
     EXPECT_GE(TicksIn100Ms(), 4);
 }
 
+// A runway end with the sailplane: it stands there and is launched, behind
+// a tow plane on the rope, as a change of aircraft launches it.
+TEST_F(ListWindowTest, ARunwayEndLaunchesTheSailplaneThere)
+{
+    window_->SelectAircraft(u"Sailplane");
+    world_ = window_->m_View.GetWorld();
+    ASSERT_TRUE(world_->m_pUserFlightModel->IsGlider());
+    world_->StopTow();
+    ASSERT_EQ(world_->m_bTowActive, 0);
+    CAirportListWindow::Open(world_);
+    const int end = FindHit([](INT kind) { return kind >= 100; });
+    ASSERT_GE(end, 0);
+    FocusAndEnter(end);
+    EXPECT_EQ(world_->m_bTowActive, 1);
+    EXPECT_NE(world_->m_pTowPlane, nullptr);
+    EXPECT_EQ(window_->m_nSuspendCount, 0);
+}
+
 TEST_F(ListWindowTest, VorGoesToTheChosenNavAndNdbTunesTheAdfStayingOpen)
 {
     CVorListWindow::Open(world_);
