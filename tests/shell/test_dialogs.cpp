@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/testing.h"
 #include "shell/radio_tuning.h"
@@ -288,6 +289,28 @@ TEST_F(DialogTest, SaveProposesTheUtcNameAndRefusesAPath)
     EXPECT_TRUE(openAfterRefusal);
     ASSERT_EQ(Boxes(), 1u);
     EXPECT_NE(plat::RecordedMessageBoxes()[0].text.find(u"outside"), std::u16string::npos);
+}
+
+// Save > Ok writes the flight under the typed name, and Load > Ok brings it
+// back: the aircraft moved after the save returns where it was saved.
+TEST_F(DialogTest, SaveOkWritesTheSituationAndLoadRestoresIt)
+{
+    const std::filesystem::path file = std::filesystem::path(plat::DataDir()) / "stn" / "mine.stn";
+    std::filesystem::remove(file);
+    {
+        ModalSteps steps({[&] {
+            SetText(5511, u"mine");
+            Ok();
+        }});
+        Command(32793);
+    }
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(Boxes(), 0u);
+    const double saved = model_->m_Body.m_Position.x;
+    model_->m_Body.m_Position.x += 5000.0;
+    EXPECT_TRUE(window_->RestoreSituation(u"mine"));
+    EXPECT_EQ(window_->m_View.GetWorld()->m_pUserFlightModel->m_Body.m_Position.x, saved);
+    std::filesystem::remove(file);
 }
 
 TEST_F(DialogTest, LoadOfADamagedSituationSaysSoAndKeepsTheWorld)
