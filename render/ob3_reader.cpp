@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/byte_input.h"
 #include "core/datafile.h"
 #include "core/memory.h"
 #include "core/stream.h"
@@ -31,56 +32,17 @@ const int kMaxColourCode = 511;
 const size_t kPartRecordSize = 168;
 const size_t kJointRecordSize = 120;
 
-class Ob3Input {
+// The model file's reader: the fields, and pixel blocks of a bounded size.
+class Ob3Input : public CByteInput {
 public:
-    Ob3Input(const BYTE* data, size_t size) : m_pData(data), m_nSize(size) {}
-
-    bool Ok() const { return m_bOk; }
-    void Fail() { m_bOk = false; }
-    size_t Remaining() const { return m_bOk ? m_nSize - m_nPos : 0; }
-
-    const BYTE* Take(size_t n)
-    {
-        if (!m_bOk || n > m_nSize - m_nPos) {
-            m_bOk = false;
-            return nullptr;
-        }
-        const BYTE* p = m_pData + m_nPos;
-        m_nPos += n;
-        return p;
-    }
-    INT I16()
-    {
-        const BYTE* p = Take(2);
-        return p ? (INT)(SHORT)(p[0] | (p[1] << 8)) : 0;
-    }
-    INT U8()
-    {
-        const BYTE* p = Take(1);
-        return p ? p[0] : 0;
-    }
-    DWORD U32()
-    {
-        const BYTE* p = Take(4);
-        return p ? (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24) : 0;
-    }
-    INT I32() { return (INT)U32(); }
-    void Bytes(void* out, size_t n)
-    {
-        const BYTE* p = Take(n);
-        if (p)
-            memcpy(out, p, n);
-        else
-            memset(out, 0, n);
-    }
-    void Skip(size_t n) { Take(n); }
+    using CByteInput::CByteInput;
 
     // A pixel block of w x h bytes, or null (and the read failed) when a
     // side lies outside 1..1024 or the file ends first.
     BYTE* Pixels(INT w, INT h)
     {
         if (w < 1 || w > kMaxTextureSide || h < 1 || h > kMaxTextureSide) {
-            m_bOk = false;
+            Fail();
             return nullptr;
         }
         size_t n = (size_t)w * (size_t)h;
@@ -89,18 +51,12 @@ public:
             return nullptr;
         BYTE* block = (BYTE*)malloc(n);
         if (!block) {
-            m_bOk = false;
+            Fail();
             return nullptr;
         }
         memcpy(block, p, n);
         return block;
     }
-
-private:
-    const BYTE* m_pData;
-    size_t m_nSize;
-    size_t m_nPos = 0;
-    bool m_bOk = true;
 };
 
 void ReadVertex(Ob3Input& in, CMeshVertex& v)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/byte_input.h"
 #include "core/stream.h"
 
 static_assert(std::endian::native == std::endian::little, "the file's numbers are stored as the host lays them out");
@@ -78,40 +79,16 @@ const WeatherPart* WeatherParts(size_t& count)
     return parts;
 }
 
-// A cursor over the file's bytes; any read past the end marks it short.
-class Cursor {
-public:
-    Cursor(const BYTE* data, size_t size) : m_pData(data), m_nSize(size) {}
-    bool Take(void* out, size_t n)
-    {
-        if (m_bShort || m_nSize - m_nAt < n) {
-            m_bShort = true;
-            std::memset(out, 0, n);
-            return false;
-        }
-        std::memcpy(out, m_pData + m_nAt, n);
-        m_nAt += n;
-        return true;
-    }
-    bool Short() const { return m_bShort; }
-
-private:
-    const BYTE* m_pData;
-    size_t m_nSize;
-    size_t m_nAt = 0;
-    bool m_bShort = false;
-};
-
 // 0: read; 1: cut short; 2: count out of range.
-int TakeCountedString(Cursor& in, CWString& out)
+int TakeCountedString(CByteInput& in, CWString& out)
 {
     int16_t count = 0;
-    if (!in.Take(&count, 2))
+    if (!in.Bytes(&count, 2))
         return 1;
     if (count < 0 || count > kMaxCountedString)
         return 2;
     WCHAR buffer[kMaxCountedString + 1] = {};
-    if (!in.Take(buffer, static_cast<size_t>(count) * 2))
+    if (!in.Bytes(buffer, static_cast<size_t>(count) * 2))
         return 1;
     buffer[count] = 0;
     out = buffer;
@@ -227,16 +204,16 @@ int WriteWeather(CFileStream& stream, const CWeatherBlock& weather)
 
 int ParseSituation(const BYTE* data, size_t size, CSituationData& out, CWString& reason)
 {
-    Cursor in(data, size);
+    CByteInput in(data, size);
     const CWString shortFile = u"the file is cut short";
     WORD magic = 0, version = 0;
-    in.Take(&magic, 2);
-    if (in.Short() || magic != kSituationMagic) {
-        reason = in.Short() ? shortFile : CWString(u"it is not a situation file");
+    in.Bytes(&magic, 2);
+    if (!in.Ok() || magic != kSituationMagic) {
+        reason = !in.Ok() ? shortFile : CWString(u"it is not a situation file");
         return 0;
     }
-    in.Take(&version, 2);
-    if (in.Short()) {
+    in.Bytes(&version, 2);
+    if (!in.Ok()) {
         reason = shortFile;
         return 0;
     }
@@ -252,17 +229,17 @@ int ParseSituation(const BYTE* data, size_t size, CSituationData& out, CWString&
             return 0;
         }
     }
-    in.Take(out.flightState, sizeof out.flightState);
-    in.Take(out.camera, sizeof out.camera);
+    in.Bytes(out.flightState, sizeof out.flightState);
+    in.Bytes(out.camera, sizeof out.camera);
     size_t count = 0;
     const WeatherPart* parts = WeatherParts(count);
     for (size_t i = 0; i < count; ++i)
-        in.Take(reinterpret_cast<BYTE*>(&out.weather) + parts[i].offset, parts[i].size);
-    in.Take(&out.hour, 4);
+        in.Bytes(reinterpret_cast<BYTE*>(&out.weather) + parts[i].offset, parts[i].size);
+    in.Bytes(&out.hour, 4);
     out.tow = 0;
     if (version > 257) {
         BYTE flag = 0;
-        in.Take(&flag, 1);
+        in.Bytes(&flag, 1);
         out.tow = flag != 0;
         if (out.tow) {
             const int r = TakeCountedString(in, out.towAircraft);
@@ -270,14 +247,14 @@ int ParseSituation(const BYTE* data, size_t size, CSituationData& out, CWString&
                 reason = r == 1 ? shortFile : CWString(u"a name is too long");
                 return 0;
             }
-            in.Take(out.towState, sizeof out.towState);
+            in.Bytes(out.towState, sizeof out.towState);
         }
     }
     if (version > 258) {
-        in.Take(&out.extPitch, 4);
-        in.Take(&out.extYaw, 4);
+        in.Bytes(&out.extPitch, 4);
+        in.Bytes(&out.extYaw, 4);
     }
-    if (in.Short()) {
+    if (!in.Ok()) {
         reason = shortFile;
         return 0;
     }

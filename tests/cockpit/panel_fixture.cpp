@@ -1,33 +1,12 @@
 #include "tests/cockpit/panel_fixture.h"
 
+#include <array>
 #include <cstring>
 
 #include "core/datafile.h"
 #include "core/fixed.h"
 #include "platform/testing.h"
 #include "platform/resources.h"
-
-void Put32(uint8_t* p, int32_t v)
-{
-    const uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-void PutF32(uint8_t* p, float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    Put32(p, static_cast<int32_t>(u));
-}
-
-void PutRect(uint8_t* p, int x1, int y1, int x2, int y2)
-{
-    Put32(p, x1);
-    Put32(p + 4, y1);
-    Put32(p + 8, x2);
-    Put32(p + 12, y2);
-}
 
 std::vector<uint32_t> TestPalette()
 {
@@ -111,12 +90,8 @@ void AddCard(CPanelDescriptionImage& d, const char* name, int kind, int x1, int 
 
 void AddControl(CPanelDescriptionImage& d, int type, int x1, int y1, int x2, int y2, int16_t action)
 {
-    uint8_t r[72] = {};
-    PutRect(r, x1, y1, x2, y2);
-    Put32(r + 32, type);
-    r[68] = static_cast<uint8_t>(action & 0xFF);
-    r[69] = static_cast<uint8_t>((action >> 8) & 0xFF);
-    d.controls.insert(d.controls.end(), r, r + 72);
+    const std::array<uint8_t, 72> r = panelgen::ControlRecord(RECT{x1, y1, x2, y2}, RECT{0, 0, 0, 0}, type, action);
+    d.controls.insert(d.controls.end(), r.begin(), r.end());
     Count(d);
 }
 

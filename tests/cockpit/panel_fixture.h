@@ -15,6 +15,7 @@
 #include "flight/flight_host.h"
 #include "flight/flight_model.h"
 #include "tests/support/tempdir.h"
+#include "tools/datagen/panel_canvas.h"
 #include "ui/window.h"
 #include "world/object3d.h"
 
@@ -27,9 +28,10 @@ std::string PanelBitmapFile(int width, int height, const std::vector<uint32_t>& 
 // ground, 5 red.
 std::vector<uint32_t> TestPalette();
 
-void Put32(uint8_t* p, int32_t v);
-void PutF32(uint8_t* p, float f);
-void PutRect(uint8_t* p, int x1, int y1, int x2, int y2);
+// The description's field writers are the data generator's.
+using panelgen::Put32;
+using panelgen::PutF32;
+using panelgen::PutRect;
 
 // A panel description with the bitmap name and kind; records are added with
 // the helpers below, which keep the counts.

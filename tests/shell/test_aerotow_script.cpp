@@ -6,41 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <map>
 #include <string>
 
-#include "tests/support/program_folder.h"
-#include "tests/support/run_program.h"
+#include "tests/support/state_file.h"
 #include "tests/support/tempdir.h"
 
 namespace {
 
-std::map<std::string, std::string> RunAerotow(const TempDir& dir, const std::string& folder, const char* seconds)
+// The dump at the end of a run of the script for that many seconds, in a
+// program folder and settings of its own.
+StateDump RunAerotow(int seconds)
 {
-    const std::string state = dir.File(std::string("state") + seconds + ".txt");
-    EXPECT_EQ(RunProgram({std::string(TARVEX_BIN_DIR) + "/Tarvex", "--headless", "--data-dir", folder, "--registry",
-                          dir.File(std::string("registry") + seconds), "--seconds", seconds, "--keys",
-                          std::string(TARVEX_SOURCE_DIR) + "/tests/scripts/aerotow.keys", "--state-out", state}),
-              0);
-    std::map<std::string, std::string> values;
-    std::ifstream in(state);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t space = line.find(' ');
-        if (space != std::string::npos)
-            values[line.substr(0, space)] = line.substr(space + 1);
-    }
-    return values;
+    TempDir dir;
+    EXPECT_EQ(RunKeyScript(dir, "aerotow.keys", seconds), 0);
+    return ReadStateDump(dir.File("end.txt"));
 }
 
 TEST(AerotowScenario, TheRestoredTowPullsTheSailplaneIntoTheAir)
 {
-    TempDir dir;
-    const std::string folder = CopyProgramFolder(dir);
     // Just restored (the rope slack, nothing moved yet) and 75 s later.
-    const auto start = RunAerotow(dir, folder, "3");
-    const auto later = RunAerotow(dir, folder, "75");
+    const StateDump start = RunAerotow(3);
+    const StateDump later = RunAerotow(75);
     for (const auto* v : {&start, &later}) {
         ASSERT_EQ(v->count("aircraft"), 1u);
         EXPECT_EQ(v->at("aircraft"), "Sailplane");
