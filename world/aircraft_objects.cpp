@@ -289,7 +289,12 @@ CTowPlane::CTowPlane(CWorld* world, CFlightModel* towed, const WCHAR* name) : CA
             towed->m_GearExtension = 1.0;
         } else {
             fm->AttachTowPlaneHook();
-            towed->AttachTowHook(0);
+            // The rope pulls at the glider's nose hook: riding above the
+            // tow plane it is pulled nose-down, below it nose-up, and so it
+            // keeps its place on the rope. At the centre of gravity nothing
+            // would hold it there: the least difference of speed between
+            // the two lets it climb or sink away from the tow plane.
+            towed->AttachTowHook(1);
         }
         world->m_bTowActive = 1;
     } else if (fm) {

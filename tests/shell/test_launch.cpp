@@ -130,4 +130,56 @@ TEST_F(LaunchTest, TheWinchSailplaneLaunchesOnTheWinchAndClimbs)
     EXPECT_GT(top, 300.0) << "a winch launch climbs";
 }
 
+// The whole aero-tow, nobody at the glider's controls: the pair climbs
+// straight ahead, the tow plane's release step lets the rope go at 600 tens
+// of feet above the field, the tow plane turns away, comes back down to
+// 100 above the field and is removed; the glider glides on all the while.
+TEST_F(LaunchTest, TheAeroTowReleasesAtItsHeightAndTheTowPlaneGoesHome)
+{
+    window_->SelectAircraft(u"Sailplane");
+    CWorld* world = window_->m_View.GetWorld();
+    ASSERT_NE(world, nullptr);
+    CFlightModel* glider = world->m_pUserFlightModel;
+    CFlightModel* tow = world->m_pTowFlightModel;
+    ASSERT_NE(tow, nullptr);
+    const int release = tow->m_AutoPilot.FindReleaseStep();
+    ASSERT_GE(release, 0);
+    const double field = world->GetTerrainHeight((INT)tow->m_Body.m_Position.x, (INT)tow->m_Body.m_Position.z);
+    int s = 0;
+    for (; s < 1800 && world->m_bTowActive; ++s) {
+        plat::RunFor(1000);
+        ASSERT_EQ(glider->m_Crashed, 0) << s;
+        ASSERT_EQ(tow->m_Crashed, 0) << s;
+    }
+    ASSERT_EQ(world->m_bTowActive, 0) << "still on tow after " << s << " s";
+    // Let go by the tow plane's own release step, not by a broken rope: the
+    // program has gone on to the step after it.
+    ASSERT_EQ(world->m_pTowFlightModel, tow);
+    EXPECT_EQ(tow->m_AutoPilot.m_nCurrentStep, release + 1);
+    EXPECT_EQ(glider->m_pTowHook, nullptr);
+    // The release height in the world's units above the field: the step is
+    // done within 25 of its 600 tens of feet (160 units a foot), and the
+    // glider is within a rope's length of the tow plane.
+    const double towAbove = tow->m_Body.m_Position.y - field;
+    EXPECT_GE(towAbove, 920000.0);
+    EXPECT_LE(towAbove, 965000.0);
+    EXPECT_NEAR(glider->m_Body.m_Position.y - field, towAbove, 45000.0);
+    RecordProperty("release_seconds", s);
+
+    int home = 0;
+    for (; home < 1800 && world->m_pTowFlightModel; ++home) {
+        plat::RunFor(1000);
+        ASSERT_EQ(glider->m_Crashed, 0) << home;
+    }
+    EXPECT_EQ(world->m_pTowFlightModel, nullptr) << "the tow plane never went home";
+    EXPECT_EQ(world->m_pTowPlane, nullptr);
+    RecordProperty("tow_plane_removed_seconds", s + home);
+    // Gliding all the while: a few hundred feet a minute down, well above
+    // the ground when the tow plane lands.
+    EXPECT_GT(Agl(glider), 1000.0);
+    EXPECT_GT(glider->GetIndicatedAirspeed(), 38.0);
+    plat::RunFor(10000);
+    EXPECT_EQ(glider->m_Crashed, 0);
+}
+
 }  // namespace
