@@ -1,8 +1,7 @@
 // The program itself, headless: tests/scripts/aerotow.keys restores the
 // sample aero-tow stn\Aerotow.stn through "Fly" > "Load situation". The
-// Rallye pulls the sailplane down the runway and into the air: at the end
-// the glider has come a long way from the threshold and flies above its
-// resting height, not crashed.
+// Rallye pulls the sailplane down the runway and into the air, and up to
+// the height where it lets it go.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,6 +40,27 @@ TEST(AerotowScenario, TheRestoredTowPullsTheSailplaneIntoTheAir)
     // height, 160 units (1 ft); towed it has lifted off the runway.
     EXPECT_DOUBLE_EQ(std::stod(start.at("user.agl")), 160.0);
     EXPECT_GT(std::stod(later.at("user.agl")), 200.0);
+}
+
+// Twenty-odd minutes on: the tow plane has let the glider go at its release
+// height and turned away (it is still on its way down), and the glider,
+// flown by nobody, glides on high above the ground.
+TEST(AerotowScenario, TheRestoredTowReleasesHighAndTheGliderFliesOn)
+{
+    const StateDump end = RunAerotow(1300);
+    EXPECT_EQ(end.at("user.crashed"), "0");
+    EXPECT_EQ(end.at("user.crashes"), "0");
+    EXPECT_EQ(end.at("tow.active"), "0");
+    EXPECT_EQ(end.at("tow.tension"), "0");
+    // The tow plane flies the step after its release step, down to 100 tens
+    // of feet above the field.
+    EXPECT_EQ(end.at("tow.plane"), "1");
+    EXPECT_EQ(end.at("tow.step"), "3");
+    // Released at about 5750 ft above the field (920000 units), a few
+    // hundred feet lower since.
+    const double agl = std::stod(end.at("user.agl"));
+    EXPECT_GT(agl, 700000.0);
+    EXPECT_LT(agl, 965000.0);
 }
 
 }  // namespace
