@@ -1,5 +1,6 @@
 // The autopilot: the user's holds converge, the vertical-speed setting caps
-// the climb, and the tow program's steps run, jump and end as built.
+// the climb, NAV steering intercepts a course, and the tow program's steps
+// run, jump and end as built.
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -82,6 +83,47 @@ TEST(AutopilotHold, TheVerticalSpeedSettingCapsTheClimb)
         EXPECT_LT(frames, 50 * 600) << "never climbed at setting " << settings[k];
     }
     EXPECT_GT(minutes[1], minutes[0] * 1.5);
+}
+
+// NAV steering: NAV1 is tuned to a VOR 12 nm away, 20 degrees to one side
+// of the nose, and the course selected points back the way the aircraft
+// came. Steering by NAV1 the autopilot turns onto the course, cuts in
+// toward the course line through the station and then tracks it with the
+// needle centred, holding its height all the while.
+TEST(AutopilotHold, NavSteeringInterceptsAndTracksAVorCourse)
+{
+    AircraftFolder folder;
+    for (const double side : {0.35, -0.35}) {
+        TestAircraft a;
+        a.Load(folder.WriteSource("cessna150"));
+        Cruise(a);
+        const CVector3 at = a.fm->m_Body.m_Position;
+        const CVector3 v = a.fm->m_Body.m_Velocity;
+        const double c = std::cos(side), s = std::sin(side), n = std::hypot(v.x, v.z);
+        CNavReceiver& nav = a.fm->m_Nav[0];
+        nav.m_StationX = static_cast<INT>(at.x + (v.x * c + v.z * s) / n * 12.0 * 900000.0);
+        nav.m_StationY = static_cast<INT>(at.z + (v.z * c - v.x * s) / n * 12.0 * 900000.0);
+        nav.m_Frequency = 113.9;
+        nav.m_Range = 40.0;
+        nav.m_StationKind = 0;
+        const double course = a.fm->GetHeading() + 3.14159265;
+        nav.m_SelectedCourse = course;
+        const double altitude = a.fm->m_Body.GetAltitudeTenFeet();
+        a.fm->SetAutopilot(1, a.fm->GetHeading(), altitude);
+        a.fm->m_AutoPilot.m_NavigationHold = 1;
+        // Off the line at first: the turn onto the course takes it there.
+        a.Frames(50 * 30);
+        EXPECT_GT(std::fabs(nav.CourseDeviation(a.fm.get())), 0.1) << side;
+        double worst = 0.0;
+        for (int i = 0; i < 50 * 210; i++) {
+            a.Frame();
+            worst = std::fmax(worst, std::fabs(a.fm->m_Body.GetAltitudeTenFeet() - altitude));
+        }
+        EXPECT_LT(std::fabs(nav.CourseDeviation(a.fm.get())), 0.005) << side;
+        EXPECT_LT(std::fabs(AngleDifference(a.fm->GetHeading(), course)), 0.02) << side;
+        EXPECT_LT(worst, 15.0) << side;
+        EXPECT_EQ(a.fm->m_Crashed, 0);
+    }
 }
 
 // A flight model alone with a program, the stop of the tow counted.
