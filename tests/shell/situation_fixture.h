@@ -44,12 +44,7 @@ protected:
     CFlightModel* User() const { return World()->m_pUserFlightModel; }
 
     static std::filesystem::path Stn() { return std::filesystem::path(plat::DataDir()) / "stn"; }
-    static void ResetSituationFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(Stn(), error);
-        CopyGeneratedSituations(Stn().string());
-    }
+    static void ResetSituationFolder() { ResetGeneratedSituations(Stn().string()); }
     static std::string Read(const std::string& name)
     {
         std::ifstream in(Stn() / name, std::ios::binary);

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "cockpit/panel_controls.h"
@@ -24,10 +23,7 @@ protected:
     void TearDown() override
     {
         MainWindowTest::TearDown();
-        const std::filesystem::path stn = std::filesystem::path(plat::DataDir()) / "stn";
-        std::error_code error;
-        std::filesystem::remove_all(stn, error);
-        CopyGeneratedSituations(stn.string());
+        ResetGeneratedSituations((std::filesystem::path(plat::DataDir()) / "stn").string());
     }
     // A key pressed and let go; the controls take one key in 600 ms.
     static void Press(WPARAM key)

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "flight/flight_model.h"
@@ -33,10 +32,7 @@ protected:
     void TearDown() override
     {
         MainWindowTest::TearDown();
-        const std::filesystem::path stn = std::filesystem::path(plat::DataDir()) / "stn";
-        std::error_code error;
-        std::filesystem::remove_all(stn, error);
-        CopyGeneratedSituations(stn.string());
+        ResetGeneratedSituations((std::filesystem::path(plat::DataDir()) / "stn").string());
     }
     // Height above the ground in feet, as the glider's altimeter over the
     // field reads it.

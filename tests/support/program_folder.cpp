@@ -15,6 +15,13 @@ void CopyGeneratedSituations(const std::string& stn)
     }
 }
 
+void ResetGeneratedSituations(const std::string& stn)
+{
+    std::error_code error;
+    fs::remove_all(stn, error);
+    CopyGeneratedSituations(stn);
+}
+
 std::string CopyProgramFolder(const TempDir& dir)
 {
     const fs::path target = fs::path(dir.Path()) / "program";

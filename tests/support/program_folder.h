@@ -17,3 +17,8 @@ std::string CopyProgramFolder(const TempDir& dir);
 // folder starts with these only, never with what runs of the built program
 // saved there (temp, the user's own).
 void CopyGeneratedSituations(const std::string& stn);
+
+// Empties the folder stn and puts the generated situations back in it: for
+// tests whose runs save situations (choosing an aircraft saves "temp") into
+// the process's program folder.
+void ResetGeneratedSituations(const std::string& stn);
