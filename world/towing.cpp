@@ -29,13 +29,24 @@ constexpr double kBreakingTension = 20000.0;
 // A carried aircraft's point of the tow plane model scales by this.
 constexpr double kCarriageScale = 8.0;
 
-// The winch reels its cable in at this rate (units per ms, about 80 kt of
-// cable speed), its clutch slips above the pull it is set to (about twice
-// a sailplane's weight), and the cable lets go once the glider is nearly
-// overhead: it points down more steeply than 70 degrees from the glider.
-constexpr double kWinchReelRate = 40.0;
-constexpr double kWinchPull = 1000.0;
+// The winch's drum pulls like its engine: with the cable at rest it pulls
+// as much as it can (about one and two thirds of a sailplane's weight),
+// less the faster the cable runs in, and nothing once the cable runs in at
+// its top speed (units per ms: as fast as a glider flies at 70 KIAS). So
+// the pull follows the glider: a glider climbing steeply draws the cable in
+// slowly and is pulled hard, one running at the winch is pulled little, and
+// the glider finds its own climb at about its flying speed. The cable lets
+// go once the glider is nearly overhead: it points down more steeply than
+// 70 degrees from the glider.
+constexpr double kWinchPull = 800.0;
+constexpr double kWinchTopSpeed = 35.0;
 constexpr double kWinchReleaseSine = -0.9396926;
+// The winch hook lies this far under the centre of gravity (body units): a
+// cable pulling ahead along the ground lifts the nose into the climb, and as
+// the cable comes to point down under the glider near the top its pull
+// levels the glider, so that it leaves the cable at about its flying speed
+// and glides on.
+constexpr double kWinchHookDepth = 2.5;
 
 double Length(const CVector3& v)
 {
@@ -72,8 +83,9 @@ void CWorld::UpdateTowRope(CSimView*, int dtMs)
     if (!m_bTowActive || !user)
         return;
     if (m_bWinchMode) {
-        // The winch: the anchor is the cable's far end and the cable reels
-        // in; the pull is the cable's stretch beyond what is still out.
+        // The winch: the anchor is the cable's far end; the cable out is
+        // what lies between it and the glider, and the drum pulls by how
+        // fast the cable comes in.
         ZeroHooks(user, nullptr);
         const CVector3 anchor(m_WinchAnchor[0], m_WinchAnchor[1], m_WinchAnchor[2]);
         CVector3 d, u;
@@ -87,14 +99,13 @@ void CWorld::UpdateTowRope(CSimView*, int dtMs)
         }
         if (dtMs <= 0)
             return;
-        double cable = m_fCableLength - kWinchReelRate * dtMs;
-        // The drum never winds in beyond the stretch of its clutch's pull.
-        const double leastCable = L - kWinchPull * dtMs / kTensionFactor;
-        if (cable < leastCable)
-            cable = leastCable;
-        m_fCableLength = static_cast<float>(cable > 0.0 ? cable : 0.0);
-        const double stretch = L - m_fCableLength;
-        const double T = stretch > 0.0 ? stretch / dtMs * kTensionFactor : 0.0;
+        const double inflow = (m_fCableLength - L) / dtMs;
+        double T = kWinchPull * (1.0 - inflow / kWinchTopSpeed);
+        if (T < 0.0)
+            T = 0.0;
+        else if (T > kWinchPull)
+            T = kWinchPull;
+        m_fCableLength = static_cast<float>(L);
         m_fRopeTension = static_cast<float>(T);
         if (user->m_pTowHook && T > 0.0) {
             user->m_pTowHook->m_Direction = u;
@@ -178,6 +189,8 @@ void CWorld::AttachWinch(double x, double y, double z)
         // the nose turns the glider's nose down as the cable steepens and
         // flies it into the ground before the cable lets go.
         user->AttachTowHook(0);
+        if (user->m_pTowHook)
+            user->m_pTowHook->m_Position = CVector3(0.0, -kWinchHookDepth, 0.0);
     }
     m_bTowActive = 1;
 }
