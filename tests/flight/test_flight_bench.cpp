@@ -1,6 +1,7 @@
-// The flight-test bench's figures of the three aircraft of the program
-// folder, each inside the band of its handbook: the same manoeuvres that
-// `flighttest` flies, simulated minutes with nothing drawn.
+// The flight-test bench's figures of the aircraft of the program folder,
+// each inside the band of its handbook (the winch sailplane in the
+// sailplane's): the same manoeuvres that `flighttest` flies, simulated
+// minutes with nothing drawn.
 #include <gtest/gtest.h>
 
 #include "core/datafile.h"
@@ -37,7 +38,8 @@ TEST_P(FlightBench, EveryFigureInsideItsBand)
         ADD_FAILURE() << aircraft << ": " << miss;
 }
 
-INSTANTIATE_TEST_SUITE_P(Aircraft, FlightBench, testing::Values("Cessna 150", "Sailplane", "Socata Rallye"),
+INSTANTIATE_TEST_SUITE_P(Aircraft, FlightBench,
+                         testing::Values("Cessna 150", "Sailplane", "Sailplane winch", "Socata Rallye"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              for (char& c : name)

@@ -44,6 +44,7 @@ protected:
                10.0;
     }
     static double FeetPerMinute(const CFlightModel* fm) { return fm->GetVerticalSpeed() / 1.5 * 60.0; }
+    static constexpr double kDegreesPerRadian = 57.29577951308232;
 };
 
 // The towing band on the glider's instruments: from 100 to 300 ft above the
@@ -102,8 +103,11 @@ TEST_F(LaunchTest, TheSailplaneIsAeroTowedAndClimbsInTheTowingBand)
     EXPECT_EQ(tow->m_Crashed, 0);
 }
 
-// The winch glider starts on the winch, no tow plane, and climbs on the
-// cable until it lets go.
+// The winch glider starts on the winch, no tow plane, and, nobody at its
+// controls, climbs steeply on the cable at its flying speed until the cable
+// lets go near the top; it leaves the cable about level, near its flying
+// speed, and then glides on at about its trim speed for minutes without
+// stalling: no zoom into a stall and a dive into the ground.
 TEST_F(LaunchTest, TheWinchSailplaneLaunchesOnTheWinchAndClimbs)
 {
     window_->SelectAircraft(u"Sailplane winch");
@@ -113,17 +117,57 @@ TEST_F(LaunchTest, TheWinchSailplaneLaunchesOnTheWinchAndClimbs)
     EXPECT_EQ(world->m_pTowFlightModel, nullptr);
     EXPECT_EQ(world->m_bWinchMode, 1);
     EXPECT_EQ(world->m_bTowActive, 1);
-    double top = 0.0;
-    int seconds = 0;
+    double top = 0.0, steepest = 0.0, cableKias = 0.0;
+    int seconds = 0, climbing = 0;
     while (world->m_bTowActive && seconds < 120) {
         plat::RunFor(1000);
         seconds++;
         ASSERT_EQ(glider->m_Crashed, 0) << seconds;
         top = std::fmax(top, Agl(glider));
+        steepest = std::fmax(steepest, glider->m_Body.m_Pitch * kDegreesPerRadian);
+        if (world->m_bTowActive && Agl(glider) > 100.0) {
+            cableKias += glider->GetIndicatedAirspeed();
+            climbing++;
+        }
     }
     EXPECT_EQ(world->m_bTowActive, 0) << "the winch never let go";
     EXPECT_EQ(world->m_bWinchMode, 0);
     EXPECT_GT(top, 300.0) << "a winch launch climbs";
+    EXPECT_LE(seconds, 60) << "a winch launch takes a minute or less";
+    ASSERT_GT(climbing, 0);
+    cableKias /= climbing;
+    EXPECT_GE(cableKias, 50.0);
+    EXPECT_LE(cableKias, 65.0);
+    EXPECT_GT(steepest, 15.0) << "a steep climb, not a run at the winch";
+    const double release = Agl(glider), releaseKias = glider->GetIndicatedAirspeed();
+    EXPECT_GE(release, 600.0);
+    EXPECT_LE(release, 1300.0);
+    EXPECT_GE(releaseKias, 45.0);
+    EXPECT_LE(releaseKias, 65.0);
+    EXPECT_LT(std::fabs(glider->m_Body.m_Pitch * kDegreesPerRadian), 10.0) << "it leaves the cable about level";
+    RecordProperty("winch_seconds", seconds);
+    RecordProperty("winch_kias", static_cast<int>(cableKias));
+    RecordProperty("winch_release_ft", static_cast<int>(release));
+    RecordProperty("winch_release_kias", static_cast<int>(releaseKias));
+
+    // Three minutes hands-off after the release: well above the stall (34
+    // KIAS) and below a dive all the while, about its trim speed over the
+    // last minute, and still well above the ground.
+    double lastMinuteKias = 0.0;
+    for (int s = 1; s <= 180; ++s) {
+        plat::RunFor(1000);
+        ASSERT_EQ(glider->m_Crashed, 0) << s << " s after the release";
+        const double kias = glider->GetIndicatedAirspeed();
+        ASSERT_GE(kias, 38.0) << s << " s after the release";
+        ASSERT_LE(kias, 70.0) << s << " s after the release";
+        if (s > 120)
+            lastMinuteKias += kias / 60.0;
+    }
+    EXPECT_GE(lastMinuteKias, 45.0);
+    EXPECT_LE(lastMinuteKias, 58.0);
+    EXPECT_GT(Agl(glider), 200.0);
+    RecordProperty("glide_kias", static_cast<int>(lastMinuteKias));
+    RecordProperty("glide_ft_after_three_minutes", static_cast<int>(Agl(glider)));
 }
 
 // The whole aero-tow, nobody at the glider's controls: the pair climbs

@@ -34,7 +34,8 @@ std::vector<Band> BandsOf(const std::string& aircraft)
             {"touchdown_kias", 30.0, 60.0},
             {"landing_crashed", 0.0, 0.0},
         };
-    if (aircraft == "Sailplane")
+    // The winch sailplane is the sailplane with another launch.
+    if (aircraft == "Sailplane" || aircraft == "Sailplane winch")
         return {
             {"glide_ratio", 28.0, 40.0},
             {"glide_kias", 45.0, 60.0},
