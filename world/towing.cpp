@@ -31,15 +31,17 @@ constexpr double kCarriageScale = 8.0;
 
 // The winch's drum pulls like its engine: with the cable at rest it pulls
 // as much as it can (about one and two thirds of a sailplane's weight),
-// less the faster the cable runs in, and nothing once the cable runs in at
-// its top speed (units per ms: as fast as a glider flies at 70 KIAS). So
-// the pull follows the glider: a glider climbing steeply draws the cable in
-// slowly and is pulled hard, one running at the winch is pulled little, and
-// the glider finds its own climb at about its flying speed. The cable lets
-// go once the glider is nearly overhead: it points down more steeply than
-// 70 degrees from the glider.
+// less the faster the cable runs in, and nothing once the glider closes on
+// the winch at its top speed (knots, counted as the airspeed indicator
+// counts them). So the pull follows the glider: a glider climbing steeply
+// draws the cable in slowly and is pulled hard, one running at the winch is
+// pulled little, and the glider finds its own climb at about its flying
+// speed. (A drum that reels in at a fixed rate drags the glider ever faster
+// as the cable steepens, and flings it off the top into a zoom and a
+// stall.) The cable lets go once the glider is nearly overhead: it points
+// down more steeply than 70 degrees from the glider.
 constexpr double kWinchPull = 800.0;
-constexpr double kWinchTopSpeed = 35.0;
+constexpr double kWinchTopSpeed = 70.0;
 constexpr double kWinchReleaseSine = -0.9396926;
 // The winch hook lies this far under the centre of gravity (body units): a
 // cable pulling ahead along the ground lifts the nose into the climb, and as
@@ -85,7 +87,7 @@ void CWorld::UpdateTowRope(CSimView*, int dtMs)
     if (m_bWinchMode) {
         // The winch: the anchor is the cable's far end; the cable out is
         // what lies between it and the glider, and the drum pulls by how
-        // fast the cable comes in.
+        // fast the glider draws it in.
         ZeroHooks(user, nullptr);
         const CVector3 anchor(m_WinchAnchor[0], m_WinchAnchor[1], m_WinchAnchor[2]);
         CVector3 d, u;
@@ -99,7 +101,10 @@ void CWorld::UpdateTowRope(CSimView*, int dtMs)
         }
         if (dtMs <= 0)
             return;
-        const double inflow = (m_fCableLength - L) / dtMs;
+        // The glider's true airspeed toward the winch, in knots (1.2 to a
+        // unit of velocity, as CFlightModel::GetTrueAirspeed counts).
+        const CVector3& v = user->m_Body.m_Velocity;
+        const double inflow = (v.x * u.x + v.y * u.y + v.z * u.z) * 1.2;
         double T = kWinchPull * (1.0 - inflow / kWinchTopSpeed);
         if (T < 0.0)
             T = 0.0;
