@@ -10,6 +10,7 @@
 
 #include "flight/flight_model.h"
 #include "render/placement.h"
+#include "tools/flighttest/pilot.h"
 
 namespace flighttest {
 
@@ -64,7 +65,7 @@ public:
     void HoldSeaLevel();
 
     double Kias() const { return fm->GetIndicatedAirspeed(); }
-    double FeetPerMinute() const { return fm->GetVerticalSpeed() / 1.5 * 60.0; }
+    double FeetPerMinute() const { return flighttest::FeetPerMinute(*fm); }
     double HeightFeet() const { return (fm->m_Body.m_Position.y - fm->m_Body.m_GroundHeight) / kUnitsPerFoot; }
     double PitchDegrees() const { return fm->m_Body.m_Pitch * 57.29577951308232; }
     // Ground speed over the indicated airspeed of the last frame.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "tools/flighttest/bench_aircraft.h"
+#include "tools/flighttest/pilot.h"
 
 namespace flighttest {
 
@@ -32,71 +33,6 @@ double Clamp(double v, double low, double high)
     return v < low ? low : (v > high ? high : v);
 }
 
-// The closed-loop pilot: the elevator holds a pitch (a nose-up elevator is
-// below the trim), the ailerons hold the wings level, and on top of the
-// pitch hold an airspeed or a vertical speed sets the pitch to hold.
-class Pilot {
-public:
-    explicit Pilot(BenchAircraft& a) : a_(a), previousPitch_(a.fm->m_Body.m_Pitch) {}
-
-    void HoldPitch(double pitchRad)
-    {
-        CFlightModel& fm = *a_.fm;
-        const double pitch = fm.m_Body.m_Pitch;
-        // A pilot moves the nose smoothly: at most 3 degrees a second.
-        if (!holdingPitch_) {
-            pitchTarget_ = pitch;
-            previousPitch_ = pitch;
-        }
-        holdingPitch_ = true;
-        const double slew = 3.0 * kDegree / kFramesPerSecond;
-        pitchTarget_ += Clamp(pitchRad - pitchTarget_, -slew, slew);
-        pitchRad = pitchTarget_;
-        const double rate = (pitch - previousPitch_) * kFramesPerSecond;
-        previousPitch_ = pitch;
-        const double range = fm.m_ElevatorRange;
-        const double error = pitchRad - pitch;
-        pitchTrim_ = Clamp(pitchTrim_ + error * 3.0 / kFramesPerSecond, -1.0, 1.0);
-        const double e = pitchTrim_ + 10.0 * error - 3.0 * rate;
-        fm.m_Elevator = fm.m_ElevatorNeutral - Clamp(e, -1.0, 1.0) * range;
-        fm.m_Aileron = Clamp(fm.m_Body.m_Bank * 20.0, -fm.m_AileronRange, fm.m_AileronRange);
-    }
-
-    // Faster than the target: the nose comes up.
-    void HoldAirspeed(double kias)
-    {
-        if (!holdingSpeed_)
-            speedTrim_ = a_.fm->m_Body.m_Pitch;
-        holdingSpeed_ = true;
-        const double error = Clamp(a_.Kias() - kias, -10.0, 10.0);
-        speedTrim_ = Clamp(speedTrim_ + error * 0.00003, -0.35, 0.35);
-        HoldPitch(Clamp(speedTrim_ + error * 0.01, -0.35, 0.35));
-    }
-
-    // Sinking faster than the target: the nose comes up.
-    void HoldVerticalSpeed(double fpm)
-    {
-        if (!holdingVs_)
-            vsTrim_ = a_.fm->m_Body.m_Pitch;
-        holdingVs_ = true;
-        const double error = Clamp(fpm - a_.FeetPerMinute(), -500.0, 500.0);
-        vsTrim_ = Clamp(vsTrim_ + error * 0.000004, -0.35, 0.35);
-        HoldPitch(Clamp(vsTrim_ + error * 0.0002, -0.35, 0.35));
-    }
-
-
-private:
-    BenchAircraft& a_;
-    double previousPitch_;
-    double pitchTrim_ = 0.0;
-    double pitchTarget_ = 0.0;
-    bool holdingPitch_ = false;
-    double speedTrim_ = 0.0;
-    double vsTrim_ = 0.0;
-    bool holdingSpeed_ = false;
-    bool holdingVs_ = false;
-};
-
 struct Steady {
     double fpm = 0.0;
     double kias = 0.0;
@@ -115,7 +51,7 @@ Steady HoldAndMeasure(const std::string& aircraft, double kias, int power, doubl
     a.fm->m_Throttle[0] = power;
     a.fm->m_FlapTarget = a.fm->m_Flaps = flaps;
     a.PlaceInFlight(kias);
-    Pilot pilot(a);
+    Pilot pilot(*a.fm);
     for (int i = 0; i < settle * kFramesPerSecond; i++) {
         pilot.HoldAirspeed(kias);
         a.Frame(true);
@@ -156,7 +92,7 @@ TakeOff FlyTakeOff(const std::string& aircraft, const Technique& t, int kind)
         return r;
     a.PlaceOnRunway();
     a.fm->SetThrottle(100, -1);
-    Pilot pilot(a);
+    Pilot pilot(*a.fm);
     const double restHeight = a.HeightFeet();
     bool rotated = false;
     int liftOff = -1;
@@ -229,7 +165,7 @@ Stall FlyStall(const std::string& aircraft, double startKias, double flaps)
     a.fm->SetThrottle(0, -1);
     a.fm->m_FlapTarget = a.fm->m_Flaps = flaps;
     a.PlaceInFlight(startKias);
-    Pilot pilot(a);
+    Pilot pilot(*a.fm);
     const double peak = PeakLiftAngle(*a.fm);
     for (int i = 0; i < 10 * kFramesPerSecond; i++) {
         pilot.HoldAirspeed(startKias);
@@ -269,7 +205,7 @@ Landing FlyLanding(const std::string& aircraft, const Technique& t)
         return r;
     a.fm->m_FlapTarget = a.fm->m_Flaps = 1.0;
     a.PlaceOnApproach(t.approachKias, 300.0);
-    Pilot pilot(a);
+    Pilot pilot(*a.fm);
     double power = 30.0, powerTrim = 30.0;
     const double rest = a.fm->m_ContactHeight / kUnitsPerFoot;
     bool down = false;
