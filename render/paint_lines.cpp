@@ -17,7 +17,13 @@ void CPaintSurface::SetPixel(int x, int y, int index)
     // Column 0 and row 0 are never written.
     if (suppress || x <= 0 || x >= width || y <= 0 || y >= height)
         return;
+    // Drawn front to back, as a line is: a dot behind what is drawn already
+    // stays hidden, and once drawn it is covered, so that the sky and the
+    // ground filled after it do not paint over it.
+    if (!IsPixelFree(y, x))
+        return;
     Row(y)[x] = static_cast<uint8_t>(index);
+    MarkSpan(y, x, x);
 }
 
 int CPaintSurface::IsPixelFree(int y, int x) const

@@ -34,6 +34,25 @@ TEST(PaintSurface, SetPixelSkipsRowAndColumnZero)
     EXPECT_EQ(s.At(2, 2), 0);
 }
 
+// With coverage a dot is drawn front to back as a line is: behind what is
+// drawn already it stays hidden, and once drawn it is covered, so that the
+// sky or the ground cleared in after it leaves it (a far circler's or a far
+// model's dot showed for no frame when the clear painted over it).
+TEST(PaintSurface, ADotWithCoverageHidesBehindAndSurvivesTheClearAfterIt)
+{
+    MemorySurface s(20, 4, true);
+    s->MarkSpan(1, 5, 9);
+    s->SetPixel(7, 1, 9); // behind what covers 5..9
+    s->SetPixel(12, 1, 9);
+    EXPECT_EQ(s.At(7, 1), 0);
+    EXPECT_EQ(s.At(12, 1), 9);
+    EXPECT_FALSE(s->IsPixelFree(1, 12));
+    s->Clear(4);
+    EXPECT_EQ(s.At(12, 1), 9);
+    EXPECT_EQ(s.At(10, 1), 4);
+    EXPECT_EQ(s.At(13, 1), 4);
+}
+
 TEST(PaintSurface, ClearLeavesTheLastColumnAndFillsOnlyGaps)
 {
     MemorySurface off(12, 3, false);
