@@ -82,16 +82,9 @@ LRESULT CInstrumentPanel::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
 {
     const INT x = GET_X_LPARAM(lParam);
     const INT y = GET_Y_LPARAM(lParam);
+    if (DispatchFrameMessage(message, wParam, lParam))
+        return DefaultProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_PAINT:
-        OnPaint();
-        break;
-    case WM_CREATE:
-        OnCreate(reinterpret_cast<const CREATESTRUCTW*>(lParam));
-        break;
-    case WM_DESTROY:
-        OnDestroy();
-        break;
     case WM_LBUTTONDBLCLK:
         OnLButtonDblClk(wParam, x, y);
         break;

@@ -51,7 +51,7 @@ public:
     int OnCreate(const CREATESTRUCTW* create) override;
     void OnDestroy() override;
     void OnTimer(UINT_PTR id) override;
-    virtual void OnPaint();
+    void OnPaint() override;
     virtual void OnLButtonDown(WPARAM keys, INT x, INT y);
     virtual void OnLButtonUp(WPARAM keys, INT x, INT y);
     virtual void OnLButtonDblClk(WPARAM keys, INT x, INT y);

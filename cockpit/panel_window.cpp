@@ -37,22 +37,7 @@ CPanelWindow::~CPanelWindow()
 
 LRESULT CPanelWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_PAINT:
-        OnPaint();
-        break;
-    case WM_CREATE:
-        OnCreate(reinterpret_cast<const CREATESTRUCTW*>(lParam));
-        break;
-    case WM_DESTROY:
-        OnDestroy();
-        break;
-    case WM_SIZE:
-        OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
-        break;
-    default:
-        break;
-    }
+    DispatchFrameMessage(message, wParam, lParam);
     return DefaultProc(hwnd, message, wParam, lParam);
 }
 

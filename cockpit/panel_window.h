@@ -25,7 +25,7 @@ public:
     // flight model.
     void OnSize(UINT type, int width, int height) override;
     void OnDestroy() override;
-    virtual void OnPaint();
+    void OnPaint() override;
 
     void SetFlightModel(CFlightModel* model);
     // The world's user aircraft's flight model (null when the world has no

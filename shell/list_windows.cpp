@@ -52,16 +52,9 @@ CListWindow::~CListWindow()
 
 LRESULT CListWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (DispatchFrameMessage(message, wParam, lParam))
+        return DefaultProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_PAINT:
-        OnPaint();
-        break;
-    case WM_CREATE:
-        OnCreate(reinterpret_cast<const CREATESTRUCTW*>(lParam));
-        break;
-    case WM_DESTROY:
-        OnDestroy();
-        break;
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
         break;

@@ -60,7 +60,7 @@ public:
     // Inverts the focused hit's rectangle (drawn twice, the pixels are back).
     virtual void DrawFocus();
 
-    void OnPaint();
+    void OnPaint() override;
     void DrawScrollBar(HDC dc, RECT& client);
     // Appends the hit when it lies wholly inside the client area.
     BOOL AddVisibleHit(const ListHit& hit);

@@ -61,16 +61,9 @@ CMainWindow::~CMainWindow()
 
 LRESULT CMainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (DispatchFrameMessage(message, wParam, lParam))
+        return DefaultProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_CREATE:
-        OnCreate(reinterpret_cast<const CREATESTRUCTW*>(lParam));
-        break;
-    case WM_DESTROY:
-        OnDestroy();
-        break;
-    case WM_SIZE:
-        OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
-        break;
     case WM_TIMER:
         OnTimer(wParam);
         break;

@@ -92,6 +92,7 @@ int CWindow::OnCreate(const CREATESTRUCTW*)
 }
 void CWindow::OnSize(UINT, int, int) {}
 void CWindow::OnDestroy() {}
+void CWindow::OnPaint() {}
 BOOL CWindow::OnCommand(WPARAM, LPARAM)
 {
     return 0;
@@ -101,6 +102,26 @@ void CWindow::OnKeyDown(UINT, UINT, UINT) {}
 void CWindow::OnKeyUp(UINT, UINT, UINT) {}
 void CWindow::OnInitMenuPopup(HMENU, UINT, BOOL) {}
 void CWindow::DoDataExchange(CDialogExchange*) {}
+
+BOOL CWindow::DispatchFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        OnCreate(reinterpret_cast<const CREATESTRUCTW*>(lParam));
+        return 1;
+    case WM_DESTROY:
+        OnDestroy();
+        return 1;
+    case WM_PAINT:
+        OnPaint();
+        return 1;
+    case WM_SIZE:
+        OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 1;
+    default:
+        return 0;
+    }
+}
 
 void CWindow::OnHotKey(const CHotKeyMessage& message, UINT key, UINT modifiers)
 {

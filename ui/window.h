@@ -56,6 +56,7 @@ public:
     virtual int OnCreate(const CREATESTRUCTW* create);
     virtual void OnSize(UINT type, int width, int height);
     virtual void OnDestroy();
+    virtual void OnPaint();
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual void OnTimer(UINT_PTR id);
     virtual void OnKeyDown(UINT key, UINT repeat, UINT flags);
@@ -68,6 +69,11 @@ public:
 
     // Destroys the window and clears the handle; the object stays.
     void DestroyHandle();
+    // Hands WM_CREATE, WM_DESTROY, WM_PAINT and WM_SIZE to OnCreate,
+    // OnDestroy, OnPaint and OnSize, as every window's WindowProc does, and
+    // returns 1 when the message was one of them; the WindowProc then calls
+    // DefaultProc as for every message.
+    BOOL DispatchFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Calls DoDataExchange with {this, save}; returns 1.
     BOOL UpdateData(BOOL save);
 

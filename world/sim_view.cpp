@@ -96,19 +96,9 @@ BOOL CSimView::OnCreateWindow(CWindowCreateRecord)
 
 LRESULT CSimView::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (DispatchFrameMessage(message, wParam, lParam))
+        return DefaultProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_PAINT:
-        OnPaint();
-        break;
-    case WM_SIZE:
-        OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
-        break;
-    case WM_CREATE:
-        OnCreate(reinterpret_cast<const CREATESTRUCTW*>(lParam));
-        break;
-    case WM_DESTROY:
-        OnDestroy();
-        break;
     case WM_LBUTTONDOWN:
         OnMouseDown(static_cast<UINT>(wParam), static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
         OnMouseMove(static_cast<UINT>(wParam), static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));

@@ -73,7 +73,7 @@ public:
     int OnCreate(const CREATESTRUCTW* create) override;
     void OnSize(UINT type, int width, int height) override;
     void OnDestroy() override;
-    virtual void OnPaint();
+    void OnPaint() override;
     virtual void OnShowWindow();
     virtual void OnMouseUp(UINT flags, int x, int y);
     virtual void OnMouseDown(UINT flags, int x, int y);

@@ -247,8 +247,9 @@ TEST(RadioAngles, WrapIntoOneTurnAtOnceWhateverTheValue)
         const float out = AddTurnsWhileNegative(c.degrees);
         EXPECT_GE(out, 0.0f) << c.degrees;
         EXPECT_LT(out, 360.0f) << c.degrees;
-        if (c.expected >= 0)
+        if (c.expected >= 0) {
             EXPECT_NEAR(out, c.expected, 1e-3) << c.degrees;
+        }
     }
     EXPECT_NEAR(RadiansToDegrees360(-1.5707963f), 270.0f, 1e-3);
     const float huge = RadiansToDegrees360(-3e37f);

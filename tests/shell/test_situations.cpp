@@ -291,8 +291,9 @@ TEST_F(SituationTest, TheStartFallsBackWhenItsFileIsMissingOrRefused)
         CWString line;
         EXPECT_EQ(window_->GetMessageLine(line) != 0, c.message);
         EXPECT_TRUE(plat::RecordedMessageBoxes().empty());
-        if (!c.file)
+        if (!c.file) {
             EXPECT_TRUE(app_.ReadSettingString(SETTING_SCEN_FILE) == CWString(u"New York"));
+        }
         Quit();
     }
 }

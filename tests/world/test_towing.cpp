@@ -157,8 +157,9 @@ TEST_F(TowTest, TheCircuitClimbsReleasesAtSixHundredAboveTheGroundComesBackAndEn
         }
         if (releaseFrame >= 0 && frames == releaseFrame + 50)
             crashedSecondAfterRelease = glider->m_Crashed;
-        if (world_->m_pTowFlightModel)
+        if (world_->m_pTowFlightModel) {
             ASSERT_EQ(tow->m_Crashed, 0) << frames;
+        }
         if (world_->m_bTowActive) {
             // Carried on the tow plane with its orientation and velocity.
             ASSERT_EQ(glider->m_Body.m_Velocity.x, tow->m_Body.m_Velocity.x);
