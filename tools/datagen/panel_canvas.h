@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "tools/common/dib8.h"
 
 namespace panelgen {
 
@@ -185,46 +186,15 @@ public:
                     static_cast<UINT>(text.size()), nullptr);
     }
 
-    // The file: file header, information header, 256 colours, rows
-    // bottom-up.
+    // The .bmp file of the picture.
     std::vector<uint8_t> File()
     {
-        std::vector<uint8_t> out;
-        auto put16 = [&out](uint32_t v) {
-            out.push_back(v & 0xFF);
-            out.push_back((v >> 8) & 0xFF);
-        };
-        auto put32 = [&](uint32_t v) {
-            put16(v & 0xFFFF);
-            put16(v >> 16);
-        };
-        const uint32_t image = static_cast<uint32_t>(Pitch() * height_);
-        const uint32_t offset = 14 + 40 + 256 * 4;
-        put16(0x4D42);
-        put32(offset + image);
-        put32(0);
-        put32(offset);
-        put32(40);
-        put32(width_);
-        put32(height_);
-        put16(1);
-        put16(8);
-        put32(0);
-        put32(image);
-        put32(2835);
-        put32(2835);
-        put32(256);
-        put32(0);
+        std::vector<dib8::Colour> palette(256);
         for (int i = 0; i < 256; ++i) {
             const RGBQUAD q = Palette(i);
-            out.push_back(q.rgbBlue);
-            out.push_back(q.rgbGreen);
-            out.push_back(q.rgbRed);
-            out.push_back(0);
+            palette[i] = dib8::Colour{q.rgbRed, q.rgbGreen, q.rgbBlue};
         }
-        for (int y = height_ - 1; y >= 0; --y)
-            out.insert(out.end(), Row(y), Row(y) + Pitch());
-        return out;
+        return dib8::File(width_, height_, palette, Row(0), static_cast<size_t>(Pitch()), 2835);
     }
 
 private:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "tools/common/dib8.h"
 
 namespace {
 
@@ -22,42 +23,14 @@ struct Picture {
     std::vector<RGBQUAD> palette;
 };
 
-// The packed DIB: the 40-byte header, 256 palette entries and the rows
-// bottom-up, each padded to 4 bytes.
+// The packed DIB of the picture.
 std::vector<uint8_t> PackDib(const Picture& p)
 {
+    std::vector<dib8::Colour> palette;
+    for (const RGBQUAD& c : p.palette)
+        palette.push_back(dib8::Colour{c.rgbRed, c.rgbGreen, c.rgbBlue});
     std::vector<uint8_t> dib;
-    auto put16 = [&dib](uint32_t v) {
-        dib.push_back(v & 0xFF);
-        dib.push_back((v >> 8) & 0xFF);
-    };
-    auto put32 = [&](uint32_t v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
-    const int pitch = (p.width + 3) / 4 * 4;
-    put32(40);
-    put32(static_cast<uint32_t>(p.width));
-    put32(static_cast<uint32_t>(p.height));
-    put16(1);
-    put16(8);
-    put32(0);
-    put32(static_cast<uint32_t>(pitch * p.height));
-    put32(0);
-    put32(0);
-    put32(256);
-    put32(0);
-    for (int i = 0; i < 256; ++i) {
-        const RGBQUAD c = i < static_cast<int>(p.palette.size()) ? p.palette[i] : RGBQUAD{0, 0, 0, 0};
-        dib.push_back(c.rgbBlue);
-        dib.push_back(c.rgbGreen);
-        dib.push_back(c.rgbRed);
-        dib.push_back(0);
-    }
-    for (int y = p.height - 1; y >= 0; --y) {
-        for (int x = 0; x < pitch; ++x)
-            dib.push_back(x < p.width ? p.pixels[static_cast<size_t>(y * p.width + x)] : 0);
-    }
+    dib8::AppendPacked(dib, p.width, p.height, palette, p.pixels.data(), static_cast<size_t>(p.width));
     return dib;
 }
 

@@ -19,6 +19,7 @@
 
 #include "platform/gdi.h"
 #include "platform/wstr.h"
+#include "tools/common/dib8.h"
 
 namespace {
 
@@ -342,9 +343,7 @@ void DrawTitle(std::vector<Rgb>& image)
     }
 }
 
-struct Colour {
-    uint8_t r, g, b;
-};
+using Colour = dib8::Colour;
 
 // Median cut: boxes of colours split at the median of their widest channel
 // until there are `count` of them; each box gives its mean.
@@ -432,47 +431,24 @@ int main(int argc, char** argv)
         }
     const std::vector<Colour> palette = MedianCut(pixels, 256);
 
-    std::vector<uint8_t> dib;
-    auto put16 = [&dib](uint32_t v) {
-        dib.push_back(v & 0xFF);
-        dib.push_back((v >> 8) & 0xFF);
-    };
-    auto put32 = [&](uint32_t v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
-    put32(40);
-    put32(kWidth);
-    put32(kHeight);  // positive: rows bottom-up
-    put16(1);
-    put16(8);
-    put32(0);
-    put32(kWidth * kHeight);
-    put32(0);
-    put32(0);
-    put32(256);
-    put32(0);
-    for (const Colour& c : palette) {
-        dib.push_back(c.b);
-        dib.push_back(c.g);
-        dib.push_back(c.r);
-        dib.push_back(0);
-    }
-    for (int y = kHeight - 1; y >= 0; --y)
-        for (int x = 0; x < kWidth; ++x) {
-            const Colour& c = pixels[y * kWidth + x];
-            int best = 0;
-            long bestDistance = -1;
-            for (int i = 0; i < 256; ++i) {
-                const long dr = c.r - palette[i].r, dg = c.g - palette[i].g, db = c.b - palette[i].b;
-                const long distance = dr * dr + dg * dg + db * db;
-                if (bestDistance < 0 || distance < bestDistance) {
-                    bestDistance = distance;
-                    best = i;
-                }
+    // Every pixel as its nearest colour of the palette.
+    std::vector<uint8_t> indices(pixels.size());
+    for (size_t p = 0; p < pixels.size(); ++p) {
+        const Colour& c = pixels[p];
+        int best = 0;
+        long bestDistance = -1;
+        for (int i = 0; i < 256; ++i) {
+            const long dr = c.r - palette[i].r, dg = c.g - palette[i].g, db = c.b - palette[i].b;
+            const long distance = dr * dr + dg * dg + db * db;
+            if (bestDistance < 0 || distance < bestDistance) {
+                bestDistance = distance;
+                best = i;
             }
-            dib.push_back(static_cast<uint8_t>(best));
         }
+        indices[p] = static_cast<uint8_t>(best);
+    }
+    std::vector<uint8_t> dib;
+    dib8::AppendPacked(dib, kWidth, kHeight, palette, indices.data(), kWidth);
 
     const std::string path = argv[1];
     const std::string temp = path + ".tmp";
